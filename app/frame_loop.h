@@ -1,0 +1,23 @@
+// The frame handler and the key handler: what one timer event and one
+// key-down do in each game state.
+#pragma once
+
+namespace app {
+
+class TGameform;
+
+// timeTimer: one frame of the current state.
+void TimeTimer(TGameform& g);
+// One match frame, the nineteen steps in order.
+void MatchFrame(TGameform& g);
+// Each returns whether it ended the match.
+bool FragLimitReached(TGameform& g);
+bool TimeLimitReached(TGameform& g);
+// Ends the match: statistics screen, recording stopped.
+void EndMatch(TGameform& g);
+// FormKeyDown: keys of every state, then those of the current state.
+void FormKeyDown(TGameform& g, int key, int shift);
+// The window caption after a flip.
+void SetCaption(TGameform& g);
+
+}  // namespace app

@@ -1,0 +1,151 @@
+// TGameform: the one game object.  It owns every long-lived object and all
+// state; every subsystem works on the instance it is handed.  Nothing else
+// is global.
+//
+// State is grouped by lifetime:
+//  - the whole run: the platform services, settings, key assignments,
+//    lists, console, menus, random generator;
+//  - one match or replay (rebuilt by StartMatch / StartReplay): `world`
+//    with the map, players and tables, and `combat` with the pools;
+//  - one demo: `demo`.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bot/bot.h"
+#include "combat/combat_state.h"
+#include "console/settings.h"
+#include "platform/backend.h"
+#include "platform/canvas.h"
+#include "platform/picture.h"
+#include "platform/sound.h"
+#include "platform/surface.h"
+#include "world/demo.h"
+#include "world/map.h"
+#include "world/models.h"
+#include "world/player.h"
+#include "world/random.h"
+
+namespace app {
+
+// GameState values: one bit per screen.
+enum : uint16_t {
+  gsMainMenu = 1,
+  gsNewGame = 2,
+  gsReplayMenu = 4,
+  gsMatch = 8,
+  gsStatistics = 16,
+  gsOptions = 32,
+  gsKeys = 64,
+  gsConsole = 128,
+  gsPlayer1Setup = 256,
+  gsPlayer2Setup = 512,
+  gsCredits = 1024,
+};
+
+constexpr int kInputStates = 36;
+constexpr int kKeySlots = 3;
+
+struct SpawnEffect {
+  int32_t x = 0, y = 0;  // top-left of the 80x80 flash
+  int32_t counter = 0;
+};
+
+// Everything of one match or replay that is not a combat pool.
+struct WorldState {
+  std::unique_ptr<world::Tmap> map;
+  std::unique_ptr<world::Tplayer> players[3];  // [1], [2]
+  // Respawned objects waiting until the update that replaced them ends.
+  std::vector<std::unique_ptr<world::Tplayer>> retired;
+  world::RouteRecord routes;
+  uint8_t SpawnTable[101] = {};
+  uint8_t DeathAnimTable[101] = {};
+  uint8_t SpreadTable[101] = {};
+  int SpawnIndex = 0, DeathAnimIndex = 0, SpreadIndex = 0;
+  int32_t Frags1 = 0, Frags2 = 0, Deaths1 = 0, Deaths2 = 0;
+  uint8_t Gibbed1 = 0, Gibbed2 = 0;
+  uint16_t EventFlags1 = 0, EventFlags2 = 0;
+  SpawnEffect spawn_effect[3];
+  int32_t CameraX = 0, CameraY = 0;
+
+  world::Tplayer* Player(int n) const { return players[n].get(); }
+  world::Tplayer* Other(int n) const { return players[3 - n].get(); }
+  int32_t& Frags(int n) { return n == 1 ? Frags1 : Frags2; }
+  int32_t& Deaths(int n) { return n == 1 ? Deaths1 : Deaths2; }
+  uint8_t& Gibbed(int n) { return n == 1 ? Gibbed1 : Gibbed2; }
+  uint16_t& EventFlags(int n) { return n == 1 ? EventFlags1 : EventFlags2; }
+};
+
+struct ConsoleState {
+  std::vector<std::string> ConsoleLines;
+  std::string InputLine = "]";
+  std::vector<std::string> CommandHistory;
+  int HistoryIndex = 0;
+  std::vector<std::string> ScriptLines;
+  int exec_depth = 0;  // nesting of running scripts
+};
+
+struct MenuState {
+  uint8_t MenuItem = 1;
+  uint8_t WaitingForKey = 0;
+  uint8_t FullScreen = 0;
+  uint8_t ShowAdLine = 0;
+  std::vector<std::string> MapList;
+  int MapIndex = 0;
+  std::string MapTitle;  // of the selected map, Windows-1251
+  std::vector<std::string> DemoList;
+  int DemoIndex = 0;
+  world::DemoHeader SelectedDemo;  // header of the selected demo
+  std::string RecordDemoName;
+};
+
+class TGameform {
+ public:
+  // base_dir holds baseru/; the back end is borrowed and outlives the form.
+  TGameform(platform::Backend& backend, std::string base_dir);
+
+  // baseru/<relative>, with '/' separators.
+  std::string DataPath(const std::string& relative) const;
+  // Ask the event loop to end (the window closes).
+  void RequestQuit() { quit_requested = true; }
+  void AddConsoleLine(const std::string& line_cp1251) { console.ConsoleLines.push_back(line_cp1251); }
+  void PlaySound(const std::string& name) { snd.Play(name); }
+  int Random(int n) { return rng.Random(n); }
+
+  platform::Backend& backend;
+  std::string base_dir;
+  platform::Surface surface;
+  platform::Canvas canvas;
+  platform::PictureList images;
+  platform::SoundList snd;
+  world::Rng rng;
+
+  console::Settings settings;
+  uint8_t InputStates[kInputStates] = {};
+  uint16_t KeyAssignment[kInputStates][kKeySlots] = {};
+  uint8_t MouseFire = 0;
+
+  uint16_t GameState = gsMainMenu;
+  uint8_t MatchActive = 0;
+  uint8_t Replaying = 0;
+  uint64_t MatchFrames = 0;
+  int FrameRate = 0;
+  int bits_per_pixel = 16;
+  bool quit_requested = false;
+
+  std::vector<std::string> ModelList;
+  world::ModelRecord models[3];  // [1], [2]
+
+  ConsoleState console;
+  MenuState menu;
+  WorldState world;
+  combat::CombatState combat;
+  bot::BotState bot;
+  world::DemoState demo;
+};
+
+}  // namespace app

@@ -1,0 +1,29 @@
+// The match screen: camera, controls, death animations, trails, effects,
+// crosshairs, HUD, full-screen texts and the in-match keys.
+#pragma once
+
+#include <string>
+
+namespace app {
+
+class TGameform;
+
+void UpdateInput(TGameform& g);
+// Step 5 of a live frame: bot or keys for player 1, keys and mouse for 2.
+void ApplyControls(TGameform& g);
+void UpdateCamera(TGameform& g);
+void DrawDeathAnimations(TGameform& g);
+void DrawRailTrails(TGameform& g);
+// Explosions, puffs, blood, spawn flashes, crosshairs.
+void DrawEffects(TGameform& g);
+void DrawHud(TGameform& g);
+void DrawFullScreenTexts(TGameform& g);
+// The keys of every state (camera, F4, F5); true when the key was one.
+bool HandleGlobalKey(TGameform& g, int key);
+// Keys while GameState is gsMatch.
+void HandleMatchKey(TGameform& g, int key);
+// F5: the back surface as a 640x480 BMP; returns the file name written.
+std::string TakeScreenshot(TGameform& g);
+bool SaveSurfaceBmp(TGameform& g, const std::string& path);
+
+}  // namespace app

@@ -1,0 +1,16 @@
+// Menus and information screens.
+#pragma once
+
+namespace app {
+
+class TGameform;
+
+// Draws the screen of the current state, then flip and caption.
+void DrawMenuScreen(TGameform& g);
+void HandleMenuKey(TGameform& g, int key, int shift);
+// Backspace divides by 10, digits 48..57 append; any other key nothing.
+void TypeDigit(int key, int& number);
+// The title of MapList[MapIndex] into menu.MapTitle.
+void ReadSelectedMapTitle(TGameform& g);
+
+}  // namespace app

@@ -1,0 +1,20 @@
+// Start-up and shutdown of the game object.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace app {
+
+class TGameform;
+
+// FormCreate: every start-up step in order.  Returns false when a required
+// resource is missing (the message is in the console lines and the game has
+// been asked to quit).
+bool FormCreate(TGameform& g, const std::vector<std::string>& args);
+// FormDestroy: stop any recording, write config.cfg and conlog.txt.
+void FormDestroy(TGameform& g);
+// The names of the files matching *.<extension> in a folder, in name order.
+std::vector<std::string> ListFiles(const std::string& folder, const std::string& extension);
+
+}  // namespace app

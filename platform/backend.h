@@ -1,0 +1,103 @@
+// The back end: window, events, keyboard and mouse, clock, audio device.
+//
+// The game sees only this interface.  Keys are Windows virtual-key codes
+// (scripts and key names use them); the SDL back end translates scancodes
+// by key position, so every keyboard layout plays the same.  The headless
+// back end has no window and takes its input from whoever drives it.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/sound.h"
+#include "platform/surface.h"
+
+namespace platform {
+
+constexpr int kShiftFlag = 1;
+
+struct Event {
+  enum class Type { KeyDown, KeyUp, MouseDown, MouseUp, Close };
+  Type type = Type::KeyDown;
+  int key = 0;     // virtual-key code for key events
+  int shift = 0;   // kShiftFlag when Shift is held
+  int button = 0;  // 1 left, 2 right, 3 middle for mouse events
+};
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+
+  // Display: initialise (again) with the current options, or finalise.
+  virtual bool InitDisplay(bool full_screen, int bits_per_pixel) = 0;
+  virtual void FinalizeDisplay() = 0;
+  // The 256 colours the 8-bit display reduces to.
+  virtual void SetPalette(const std::vector<uint32_t>& palette) = 0;
+  // FlipScreen: show the back surface.
+  virtual void Present(const Surface& surface) = 0;
+  virtual void SetCaption(const std::string& caption_cp1251) = 0;
+
+  // Next pending event; false when none is waiting.
+  virtual bool PollEvent(Event* event) = 0;
+  // Whether a key (virtual-key code) is held now; false for every key while
+  // the window has no focus.
+  virtual bool KeyDown(int vk) const = 0;
+  // Joystick: directions switch states 0..3, button n state 3 + n.
+  virtual bool JoystickState(int state) const = 0;
+  // Horizontal mouse travel since the last call, in window pixels, and
+  // re-centre the cursor (player 2 turns by it).
+  virtual int TakeMouseOffsetX() = 0;
+  // The window is the active application (the frame timer runs only then).
+  virtual bool Active() const = 0;
+
+  virtual uint64_t NowMs() const = 0;
+  // Sleep until about the given time, without spinning; returns early on
+  // input.
+  virtual void WaitUntil(uint64_t ms) = 0;
+
+  virtual AudioDevice& Audio() = 0;
+};
+
+std::unique_ptr<Backend> MakeSdlBackend();
+
+// Headless: no window, no sound; input and time are set by the driver.
+class HeadlessBackend : public Backend {
+ public:
+  bool InitDisplay(bool, int bits) override { bits_ = bits; return true; }
+  void FinalizeDisplay() override {}
+  void SetPalette(const std::vector<uint32_t>&) override {}
+  void Present(const Surface&) override { ++presents_; }
+  void SetCaption(const std::string& caption) override { caption_ = caption; }
+  bool PollEvent(Event* event) override;
+  bool KeyDown(int vk) const override { return vk > 0 && vk < 256 && keys_[vk]; }
+  bool JoystickState(int) const override { return false; }
+  int TakeMouseOffsetX() override { int d = mouse_dx_; mouse_dx_ = 0; return d; }
+  bool Active() const override { return true; }
+  uint64_t NowMs() const override { return now_ms_; }
+  void WaitUntil(uint64_t ms) override { if (ms > now_ms_) now_ms_ = ms; }
+  AudioDevice& Audio() override { return audio_; }
+
+  // Driver side.
+  void PushEvent(const Event& event) { queue_.push_back(event); }
+  void SetKey(int vk, bool down) { if (vk > 0 && vk < 256) keys_[vk] = down; }
+  void MoveMouse(int dx) { mouse_dx_ += dx; }
+  void AdvanceTime(uint64_t ms) { now_ms_ += ms; }
+  const std::string& Caption() const { return caption_; }
+  int Presents() const { return presents_; }
+  int BitsPerPixel() const { return bits_; }
+  RecordingAudioDevice& Recorder() { return audio_; }
+
+ private:
+  std::vector<Event> queue_;
+  bool keys_[256] = {};
+  int mouse_dx_ = 0;
+  uint64_t now_ms_ = 0;
+  std::string caption_;
+  int presents_ = 0;
+  int bits_ = 16;
+  RecordingAudioDevice audio_;
+};
+
+}  // namespace platform

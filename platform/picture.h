@@ -1,0 +1,90 @@
+// Pictures and the picture collection (`images`).
+//
+// A picture holds one image cut into equal patterns (frames): frame k of a
+// row starts at x = k * (PatternWidth + SkipWidth); a row holds
+// Width div (PatternWidth + SkipWidth) frames, plus one more when the
+// remainder is at least PatternWidth (the gap after the last frame may be
+// missing); rows are counted the same way with PatternHeight and
+// SkipHeight.  Patterns are numbered row by row.  A pattern size of 0
+// means the whole image.
+//
+// The source image is kept as colour values; Restore() rebuilds the
+// drawable 5-6-5 copy and must run after any change before the next draw.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/color.h"
+
+namespace platform {
+
+class Picture {
+ public:
+  explicit Picture(std::string name = "");
+
+  const std::string& Name() const { return name_; }
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+
+  // A fresh blank image (all black) of the given size; pattern size becomes
+  // the whole image until SetPatternSize is called.
+  void NewImage(int width, int height);
+  void SetPixel(int x, int y, ColorRef color);
+  ColorRef GetPixel(int x, int y) const;
+  // BMP or JPEG; false (and the picture unchanged) when it cannot be read.
+  bool LoadFile(const std::string& path);
+  // Replace the image with colour values, row by row.
+  void SetImage(int width, int height, std::vector<ColorRef> pixels);
+  const std::vector<ColorRef>& Source() const { return source_; }
+
+  void SetPatternSize(int width, int height);
+  void SetSkip(int skip_width, int skip_height);
+  int PatternWidth() const;
+  int PatternHeight() const;
+  int SkipWidth() const { return skip_width_; }
+  int SkipHeight() const { return skip_height_; }
+  int PatternCount() const;
+  // Top-left corner of pattern k in the image; false when k is out of range.
+  bool PatternOrigin(int pattern, int* x, int* y) const;
+
+  void SetTransparent(bool on) { transparent_ = on; }
+  bool Transparent() const { return transparent_; }
+  void SetTransparentColor(ColorRef color) { transparent_color_ = color; }
+  ColorRef TransparentColor() const { return transparent_color_; }
+
+  // RestorePicture: rebuild the drawable copy from the source image.
+  void Restore();
+  const std::vector<Pixel16>& Drawable() const { return drawable_; }
+  // One byte per pixel: 1 where the drawable copy is see-through.
+  const std::vector<uint8_t>& Mask() const { return mask_; }
+
+ private:
+  std::string name_;
+  int width_ = 0, height_ = 0;
+  int pattern_width_ = 0, pattern_height_ = 0;
+  int skip_width_ = 0, skip_height_ = 0;
+  bool transparent_ = true;
+  ColorRef transparent_color_ = 0;
+  std::vector<ColorRef> source_;
+  std::vector<Pixel16> drawable_;
+  std::vector<uint8_t> mask_;
+};
+
+class PictureList {
+ public:
+  // LoadPictures: replaces the collection with the pictures of a .dx file.
+  bool Load(const std::string& path, std::string* error = nullptr);
+  Picture& Add(const std::string& name);  // AddPicture
+  Picture* Find(const std::string& name);  // FindPicture; nullptr when absent
+  Picture* ByIndex(int index);             // PictureByIndex; nullptr when absent
+  int Count() const { return static_cast<int>(items_.size()); }
+  // The 256-entry palette the 8-bit display uses, built from the pictures.
+  std::vector<ColorRef> BuildPalette() const;
+
+ private:
+  std::vector<std::unique_ptr<Picture>> items_;
+};
+
+}  // namespace platform

@@ -1,0 +1,21 @@
+#!/bin/sh
+# Installs the Debian packages the build, the game and the tests need,
+# only when something is missing.  Uses sudo when not run as root.
+set -e
+PACKAGES="build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
+  libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libjpeg62-turbo-dev libpng-dev libinih-dev
+  fonts-liberation libgtest-dev googletest libbenchmark-dev
+  xvfb xauth xdotool imagemagick valgrind"
+missing=""
+for p in $PACKAGES; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing="$missing $p"
+  fi
+done
+[ -z "$missing" ] && exit 0
+echo "installing:$missing"
+SUDO=""
+[ "$(id -u)" -ne 0 ] && SUDO=sudo
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -qq
+$SUDO apt-get install -y -qq --no-install-recommends $missing

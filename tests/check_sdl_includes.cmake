@@ -1,0 +1,16 @@
+# Fails when any source outside platform/ includes an SDL header.
+file(GLOB_RECURSE sources ${ROOT}/app/* ${ROOT}/world/* ${ROOT}/combat/*
+     ${ROOT}/console/* ${ROOT}/bot/* ${ROOT}/tools/* ${ROOT}/tests/*.cpp ${ROOT}/bench/* ${ROOT}/fuzz/*)
+set(offenders "")
+foreach(f ${sources})
+  if(f MATCHES "\\.(h|hpp|cpp|cc)$")
+    file(STRINGS ${f} hits REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]SDL")
+    if(hits)
+      list(APPEND offenders ${f})
+    endif()
+  endif()
+endforeach()
+if(offenders)
+  message(FATAL_ERROR "SDL included outside platform/: ${offenders}")
+endif()
+message(STATUS "SDL headers stay inside platform/")

@@ -1,0 +1,16 @@
+// The kbtool subcommands; each gets the arguments after its name and
+// returns the exit status (2 for a usage error).
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace kbtool {
+
+int RunCommand(const std::vector<std::string>& args);    // run_command.cpp
+int MapCommand(const std::vector<std::string>& args);    // map_command.cpp
+int DemoCommand(const std::vector<std::string>& args);   // demo_command.cpp
+int SheetCommand(const std::vector<std::string>& args);  // dx_commands.cpp
+int DxCommand(const std::vector<std::string>& args);     // dx_commands.cpp
+
+}  // namespace kbtool

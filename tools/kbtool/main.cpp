@@ -1,0 +1,43 @@
+// kbtool: the headless tool.  Subcommands live in their own files and
+// register in the table below.
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "tools/kbtool/commands.h"
+
+namespace {
+
+struct Command {
+  const char* name;
+  int (*run)(const std::vector<std::string>& args);
+  const char* usage;
+};
+
+const Command kCommands[] = {
+    {"run", kbtool::RunCommand, "run [--data DIR] [--seed N] [--frames N] --events FILE"},
+    {"map", kbtool::MapCommand, "map build <picture.png> <map.txt> -o <out.kmp> | map export <in.kmp> -o <dir>"},
+    {"demo", kbtool::DemoCommand, "demo info <file> | demo run <file> [--data DIR]"},
+    {"sheet", kbtool::SheetCommand, "sheet <graph.dx> <out.png>"},
+    {"dx", kbtool::DxCommand, "dx list <file>"},
+};
+
+void Usage() {
+  std::fprintf(stderr, "usage: kbtool <command> ...\n");
+  for (const Command& c : kCommands) std::fprintf(stderr, "  kbtool %s\n", c.usage);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    Usage();
+    return 2;
+  }
+  std::vector<std::string> args(argv + 2, argv + argc);
+  for (const Command& c : kCommands)
+    if (std::strcmp(argv[1], c.name) == 0) return c.run(args);
+  Usage();
+  return 2;
+}

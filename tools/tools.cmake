@@ -1,0 +1,21 @@
+# kbtool: the headless tool (runner, map tool, demo tool, data sheets).
+file(GLOB KBTOOL_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/kbtool/*.cpp)
+add_executable(kbtool ${KBTOOL_SOURCES})
+target_link_libraries(kbtool PRIVATE kb_core PNG::PNG)
+
+# kbgen: generates the game data (pictures, sounds, texture, models) into
+# baseru/ beside the executable.  Deterministic: same bytes every build.
+file(GLOB KBGEN_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/gen/*.cpp)
+if(KBGEN_SOURCES)
+  add_executable(kbgen ${KBGEN_SOURCES})
+  target_link_libraries(kbgen PRIVATE kb_platform JPEG::JPEG PNG::PNG)
+  target_include_directories(kbgen PRIVATE ${CMAKE_SOURCE_DIR})
+  add_custom_target(data ALL
+    COMMAND kbgen --out ${CMAKE_BINARY_DIR}/baseru
+    COMMAND ${CMAKE_COMMAND} -DKBTOOL=$<TARGET_FILE:kbtool>
+            -DSRC=${CMAKE_SOURCE_DIR}/baseru -DOUT=${CMAKE_BINARY_DIR}/baseru
+            -P ${CMAKE_SOURCE_DIR}/tools/build_data.cmake
+    DEPENDS kbgen kbtool
+    COMMENT "Generating game data into baseru/"
+    VERBATIM)
+endif()

@@ -1,0 +1,76 @@
+// Demo files (.kdm): recording, listing and frame-by-frame replay.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+namespace app { class TGameform; }
+
+namespace world {
+
+constexpr int kDemoHeaderSize = 336;
+constexpr int kDemoTablesSize = 303;
+constexpr int kDemoRecordSize = 10;
+
+// Event bits of EventFlags1/2 and of a record's x field.
+constexpr uint16_t kEventFragLost = 1 << 12;
+constexpr uint16_t kEventFragGained = 1 << 13;
+constexpr uint16_t kEventFired = 1 << 14;
+constexpr uint16_t kEventWalking = 1 << 15;
+
+struct DemoHeader {
+  std::string map;      // MapList entry, at most 150 characters
+  std::string p1name;   // at most 21
+  std::string p2name;   // at most 21
+  std::string p1model;  // ModelList entry, at most 50
+  std::string p2model;  // at most 50
+  uint8_t bot = 0;      // player 1 was driven by the bot
+};
+
+struct DemoRecord {
+  uint16_t x = 0;  // low 12 bits x, high 4 bits events
+  uint16_t y = 0;  // low 15 bits y, bit 15 angle >= 256
+  uint8_t angle = 0;
+  uint8_t weapon = 0;
+  int16_t health = 100;
+  uint8_t armor = 0;
+};
+
+// Demo state of one run: the open file, the records of the current frame
+// and the header of the demo being replayed.
+struct DemoState {
+  std::string RecordingName;  // non-empty exactly while recording
+  std::FILE* file = nullptr;  // the one open demo file
+  DemoRecord records[3];      // [1], [2]
+  bool angle_high[3] = {};    // replay: add 256 to the recorded angle
+  DemoHeader header;          // of the demo being replayed
+};
+
+std::string EncodeDemoHeader(const DemoHeader& header);  // 336 bytes
+bool DecodeDemoHeader(const uint8_t* data, size_t size, DemoHeader* header);
+void EncodeDemoRecord(const DemoRecord& record, uint8_t out[kDemoRecordSize]);
+DemoRecord DecodeDemoRecord(const uint8_t in[kDemoRecordSize]);
+
+// Rebuilds DemoList from baseru/demos/*.kdm (name order); DemoIndex := 0.
+void ListDemos(app::TGameform& g);
+// Reads the header of DemoList[DemoIndex] for the replay menu.
+bool ReadSelectedDemoHeader(app::TGameform& g, DemoHeader* header);
+// StartMatch step 12: creates the file and writes the header and tables.
+void CreateDemoFile(app::TGameform& g);
+// "stoprecord": closes the file, clears RecordingName and RecordDemoName.
+void StopRecording(app::TGameform& g);
+// Called by the replay menu after it has set Replaying to 1.
+void StartReplay(app::TGameform& g);
+// Match frame step 1 while replaying.
+void ReadDemoFrame(app::TGameform& g);
+// Match frame step 5 while replaying.
+void ApplyReplayControls(app::TGameform& g);
+// Match frame step 12 while replaying.
+void ApplyReplayFiring(app::TGameform& g);
+// Match frame step 16 while recording.
+void WriteDemoFrame(app::TGameform& g);
+// Closes whatever demo file is open.
+void CloseDemoFile(app::TGameform& g);
+
+}  // namespace world

@@ -1,0 +1,19 @@
+// Match start: a fresh world on the selected map.
+#pragma once
+
+namespace app { class TGameform; }
+
+namespace world {
+
+// Called by the new-game menu after it has set GameState to gsMatch.
+// A map that cannot be loaded stops the start before anything of the
+// world changes: a console line, and the game returns to the new-game menu.
+void StartMatch(app::TGameform& g);
+// Empties every pool, trail, puff and blood drop; clears deaths and the
+// gibbed flags.  Shared by the match and the replay start.
+void ResetWorld(app::TGameform& g);
+// Creates Players[number] at the next SpawnTable point (player 1) or at
+// ChooseSpawnPoint (player 2), with its spawn flash.
+void PlaceStartingPlayers(app::TGameform& g);
+
+}  // namespace world
