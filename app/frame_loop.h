@@ -19,5 +19,7 @@ void EndMatch(TGameform& g);
 void FormKeyDown(TGameform& g, int key, int shift);
 // The window caption after a flip.
 void SetCaption(TGameform& g);
+// FlipScreen: show the back surface (then set the caption).
+void FlipScreen(TGameform& g);
 
 }  // namespace app

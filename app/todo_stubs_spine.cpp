@@ -11,6 +11,7 @@ bool TimeLimitReached(TGameform&) { return false; }
 void EndMatch(TGameform&) {}
 void FormKeyDown(TGameform&, int, int) {}
 void SetCaption(TGameform&) {}
+void FlipScreen(TGameform&) {}
 bool FormCreate(TGameform&, const std::vector<std::string>&) { return true; }
 void FormDestroy(TGameform&) {}
 std::vector<std::string> ListFiles(const std::string&, const std::string&) { return {}; }

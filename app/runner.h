@@ -1,0 +1,52 @@
+// The headless runner: the real game (the same start-up and frame handler)
+// driven by a script of timed events, one frame per timer event without
+// waiting.  End-to-end tests, scenario tests and benchmarks stand on it.
+//
+// Event lines, by frame number (lines starting with # and blank lines are
+// ignored):
+//   <f> key <vk> down|up          <f> mouse move <dx> <dy>
+//   <f> mouse left|right down|up  <f> console <text>
+//   <f> start <map file name>     <f> place <player> <x> <y> <angle>
+//   <f> set <player> <field> <value>   (health, armor, weapon, ammo<k>,
+//                                       owned<k>, quad)
+//   <f> dump                      <f> shot <file.bmp>       <f> quit
+// Events of frame f are applied before frame f runs; frames count from 0.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace app {
+
+class TGameform;
+
+struct RunOptions {
+  std::string base_dir;  // holds baseru/
+  uint32_t seed = 1;
+  int64_t frames = -1;   // stop after this many frames; -1: at the last event
+  std::vector<std::string> args;  // command-line arguments for start-up
+};
+
+struct RunEvent {
+  int64_t frame = 0;
+  int line = 0;
+  std::vector<std::string> words;  // after the frame number
+  std::string rest;                // text after the verb (for console)
+};
+
+// Parses a script; false with "line N: what is wrong" in *error.
+bool ParseRunScript(const std::string& text, std::vector<RunEvent>* events, std::string* error);
+
+// Runs the game headless.  `dump` lines go to out as JSON, one object a
+// line.  on_frame (optional) is called after every frame with the game.
+// Returns 0, or 2 with *error set when the script is bad.
+int RunScript(const RunOptions& options, const std::vector<RunEvent>& events, std::ostream& out,
+              std::string* error, const std::function<void(TGameform&)>& on_frame = nullptr);
+
+// The dump line of the current state.
+std::string DumpJson(TGameform& g, int64_t frame);
+
+}  // namespace app
