@@ -5,7 +5,7 @@ BUILD ?= build
 JOBS ?= 2
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=Release
 
-.PHONY: all deps configure build run test clean bench
+.PHONY: all deps configure build run test test-sanitize clean bench fuzz
 
 all: build
 
@@ -23,6 +23,28 @@ run: build
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS)
+	@$(MAKE) --no-print-directory test-sanitize
+
+# The whole suite once more under AddressSanitizer and UBSan; any report
+# fails the run.
+SAN_BUILD ?= build-sanitize
+test-sanitize: deps
+	@cmake -S . -B $(SAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKB_SANITIZE=ON >/dev/null
+	@cmake --build $(SAN_BUILD) -j$(JOBS)
+	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
+	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	ctest --test-dir $(SAN_BUILD) --output-on-failure -j$(JOBS)
+
+bench: deps
+	@cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DKB_BENCH=ON -DKB_TESTS=OFF >/dev/null
+	@cmake --build build-bench -j$(JOBS)
+	cd build-bench && ./kb_bench --benchmark_report_aggregates_only=true --benchmark_repetitions=5
+
+fuzz: deps
+	@CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DKB_FUZZ=ON -DKB_TESTS=OFF -DKB_SANITIZE=ON >/dev/null
+	@cmake --build build-fuzz -j$(JOBS)
 
 clean:
 	rm -rf $(BUILD)

@@ -9,8 +9,34 @@
 #include "app/gameform1.h"
 #include "app/startup.h"
 #include "platform/backend.h"
+#include "world/player.h"
 
 namespace app {
+
+namespace {
+
+// Key and mouse events go to their handlers; a window close ends the loop.
+void DispatchEvent(TGameform& g, const platform::Event& event) {
+  using Type = platform::Event::Type;
+  switch (event.type) {
+    case Type::KeyDown:
+      FormKeyDown(g, event.key, event.shift);
+      break;
+    case Type::MouseDown:
+      world::ScrMouseDown(g, event.button);
+      break;
+    case Type::MouseUp:
+      world::ScrMouseUp(g, event.button);
+      break;
+    case Type::Close:
+      g.RequestQuit();
+      break;
+    case Type::KeyUp:
+      break;
+  }
+}
+
+}  // namespace
 
 std::string ExecutableDir() {
   char buffer[PATH_MAX];
@@ -21,6 +47,25 @@ std::string ExecutableDir() {
   return slash == std::string::npos ? "." : path.substr(0, slash);
 }
 
+void RunEventLoop(TGameform& g) {
+  uint64_t last_frame = g.backend.NowMs();
+  while (!g.quit_requested) {
+    platform::Event event;
+    while (!g.quit_requested && g.backend.PollEvent(&event)) DispatchEvent(g, event);
+    if (g.quit_requested) break;
+    const uint64_t interval = static_cast<uint64_t>(g.settings.maxfps > 0 ? g.settings.maxfps : 0);
+    const uint64_t now = g.backend.NowMs();
+    // The timer runs only while the window is active; a late event still
+    // advances the game by exactly one frame.
+    if (g.backend.Active() && now - last_frame >= interval) {
+      last_frame = now;
+      TimeTimer(g);
+      continue;
+    }
+    g.backend.WaitUntil(g.backend.Active() ? last_frame + interval : now + 50);
+  }
+}
+
 int RunGame(const std::vector<std::string>& args) {
   std::unique_ptr<platform::Backend> backend = platform::MakeSdlBackend();
   if (!backend) {
@@ -28,8 +73,7 @@ int RunGame(const std::vector<std::string>& args) {
     return 1;
   }
   TGameform g(*backend, ExecutableDir());
-  FormCreate(g, args);
-  // The event loop itself lands with the frame loop.
+  if (FormCreate(g, args)) RunEventLoop(g);
   FormDestroy(g);
   return 0;
 }

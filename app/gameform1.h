@@ -87,6 +87,7 @@ struct ConsoleState {
   int HistoryIndex = 0;
   std::vector<std::string> ScriptLines;
   int exec_depth = 0;  // nesting of running scripts
+  bool scripts_abandoned = false;  // the nesting limit was hit: running scripts stop
 };
 
 struct MenuState {
@@ -136,6 +137,12 @@ class TGameform {
   int FrameRate = 0;
   int bits_per_pixel = 16;
   bool quit_requested = false;
+  // The headless runner fixes the generator's seed; start-up then keeps it
+  // instead of seeding from the clock.
+  bool keep_seed = false;
+  // FrameRate: frames counted over windows of at least 1000 ms.
+  int frames_in_window = 0;
+  uint64_t window_start_ms = 0;
 
   std::vector<std::string> ModelList;
   world::ModelRecord models[3];  // [1], [2]

@@ -14,6 +14,9 @@ struct BotState {
 
 // |rnd(a) - rnd(b)| <= n, without wrap-around.
 bool AngleWithin(int n, double a, double b);
+// The shorter way from angle to heading (both 0..359): -1, +1, or 0 when
+// either lies outside the range.
+int ShorterTurn(int heading, int angle);
 // Route choice at spawn, from player 1's creation, spawn top-left (sx, sy).
 void ChooseBotRoute(app::TGameform& g, double sx, double sy);
 // One live frame of the bot.

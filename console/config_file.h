@@ -1,4 +1,7 @@
 // The configuration script and the console log written at shutdown.
+//
+// FormDestroy calls SaveConfigAndLog once; the next start reads the script
+// back with "]exec config".  Both files are Windows-1251 text with CR LF.
 #pragma once
 
 #include <string>
@@ -10,8 +13,10 @@ namespace console {
 
 // The 27 lines of config.cfg for the current settings and keys.
 std::vector<std::string> BuildConfigScript(app::TGameform& g);
-// Writes lines with CR LF to path through a temporary file renamed into
-// place; false (old file kept) on any failure.
+// Writes lines with CR LF to path through the temporary file
+// "<path>.tmp", renamed into place once it is complete; on any failure
+// returns false with the reason in *error, removes the temporary file and
+// leaves the old file as it was.
 bool WriteTextFile(const std::string& path, const std::vector<std::string>& lines,
                    std::string* error);
 // FormDestroy's steps: stoprecord, config.cfg, conlog.txt.  A failed write

@@ -1,17 +1,37 @@
 // The command interpreter: the one entry for every console command.
+//
+// Callers: the console page (the typed line), start-up ("]exec config"),
+// the match key F4 ("]exec slow"), match and replay start and shutdown
+// ("astoprecord"), replay start (the model lines).  Every line is echoed
+// into ConsoleLines and CommandHistory before it acts; commands never fail.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
-namespace app { class TGameform; }
+namespace app {
+class TGameform;
+}
 
 namespace console {
+
+// Scripts may run scripts this deep; the one that would go deeper is
+// refused with a console line, and every running script stops there.
+constexpr int kMaxScriptDepth = 16;
 
 // Executes one line; its first character is the prompt position and is
 // skipped whatever it is.
 void ExecuteLine(app::TGameform& g, const std::string& line);
 // The number reader of every numeric setting.
 int32_t ParseSetting(const std::string& text, int32_t low, int32_t high);
+
+// exec: runs baseru/<name>.cfg line by line, each with "]" in front.  A
+// missing file, or a name that would leave baseru/ (a path separator, "..",
+// a NUL byte), runs nothing and says nothing.
+void RunScript(app::TGameform& g, const std::string& name);
+// A script's text as lines: they end at CR LF, CR or LF; a last line
+// without an end counts, an empty text has none.
+std::vector<std::string> SplitScriptLines(const std::string& text);
 
 }  // namespace console

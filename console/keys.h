@@ -1,4 +1,9 @@
 // Key names, input states and bindings.
+//
+// KeyName and KeyCodeByName translate through one table of 103 names; the
+// key-binding screen, the config writer and the bind command use them.
+// Bind changes only slot 0 of KeyAssignment; SetDefaultKeys clears every
+// slot and puts the default keys into slot 0.
 #pragma once
 
 #include <string>

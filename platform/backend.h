@@ -46,8 +46,9 @@ class Backend {
   virtual bool KeyDown(int vk) const = 0;
   // Joystick: directions switch states 0..3, button n state 3 + n.
   virtual bool JoystickState(int state) const = 0;
-  // Horizontal mouse travel since the last call, in window pixels, and
-  // re-centre the cursor (player 2 turns by it).
+  // Horizontal mouse travel since the last call, in back-surface pixels
+  // (window travel scaled by the window's zoom), with the cursor held in
+  // the window (player 2 turns by it).
   virtual int TakeMouseOffsetX() = 0;
   // The window is the active application (the frame timer runs only then).
   virtual bool Active() const = 0;

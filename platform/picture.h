@@ -49,9 +49,11 @@ class Picture {
   // Top-left corner of pattern k in the image; false when k is out of range.
   bool PatternOrigin(int pattern, int* x, int* y) const;
 
-  void SetTransparent(bool on) { transparent_ = on; }
+  // Both take effect at once (the see-through mask follows), as a colour
+  // key does; the image itself needs Restore() after changes.
+  void SetTransparent(bool on);
   bool Transparent() const { return transparent_; }
-  void SetTransparentColor(ColorRef color) { transparent_color_ = color; }
+  void SetTransparentColor(ColorRef color);
   ColorRef TransparentColor() const { return transparent_color_; }
 
   // RestorePicture: rebuild the drawable copy from the source image.
@@ -59,8 +61,16 @@ class Picture {
   const std::vector<Pixel16>& Drawable() const { return drawable_; }
   // One byte per pixel: 1 where the drawable copy is see-through.
   const std::vector<uint8_t>& Mask() const { return mask_; }
+  // The drawable copy matches the image's current size (drawers draw
+  // nothing otherwise, so a missed Restore never reads past the copy).
+  bool Restored() const {
+    return drawn_width_ == width_ && drawn_height_ == height_ &&
+           drawable_.size() == static_cast<size_t>(width_) * height_;
+  }
 
  private:
+  void RebuildMask();
+
   std::string name_;
   int width_ = 0, height_ = 0;
   int pattern_width_ = 0, pattern_height_ = 0;
@@ -70,6 +80,7 @@ class Picture {
   std::vector<ColorRef> source_;
   std::vector<Pixel16> drawable_;
   std::vector<uint8_t> mask_;
+  int drawn_width_ = -1, drawn_height_ = -1;
 };
 
 class PictureList {

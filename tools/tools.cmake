@@ -19,3 +19,9 @@ if(KBGEN_SOURCES)
     COMMENT "Generating game data into baseru/"
     VERBATIM)
 endif()
+
+# kbmapgen: writes the shipped maps' sources into baseru/maps; run by hand,
+# its output is committed (see docs/maps.md).
+file(GLOB KBMAPGEN_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/mapgen/*.cpp)
+add_executable(kbmapgen ${KBMAPGEN_SOURCES} ${CMAKE_SOURCE_DIR}/tools/kbtool/map_png.cpp)
+target_link_libraries(kbmapgen PRIVATE kb_core PNG::PNG)

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstddef>
 #include <cstdio>
 #include <string>
 
@@ -40,11 +41,17 @@ struct DemoRecord {
 // Demo state of one run: the open file, the records of the current frame
 // and the header of the demo being replayed.
 struct DemoState {
+  DemoState() = default;
+  DemoState(const DemoState&) = delete;
+  DemoState& operator=(const DemoState&) = delete;
+  ~DemoState();  // closes a file still open
+
   std::string RecordingName;  // non-empty exactly while recording
   std::FILE* file = nullptr;  // the one open demo file
   DemoRecord records[3];      // [1], [2]
   bool angle_high[3] = {};    // replay: add 256 to the recorded angle
   DemoHeader header;          // of the demo being replayed
+  int64_t frames_read = 0;    // frames of this replay read so far
 };
 
 std::string EncodeDemoHeader(const DemoHeader& header);  // 336 bytes
@@ -52,23 +59,36 @@ bool DecodeDemoHeader(const uint8_t* data, size_t size, DemoHeader* header);
 void EncodeDemoRecord(const DemoRecord& record, uint8_t out[kDemoRecordSize]);
 DemoRecord DecodeDemoRecord(const uint8_t in[kDemoRecordSize]);
 
+// A recording name that stays a plain file name inside demos/: not empty,
+// no path separators, no "..", no NUL or other control characters.
+bool IsSafeDemoName(const std::string& name);
+// baseru/demos/<DemoList[DemoIndex]>, or empty when there is no safe entry.
+std::string SelectedDemoPath(const app::TGameform& g);
+
 // Rebuilds DemoList from baseru/demos/*.kdm (name order); DemoIndex := 0.
 void ListDemos(app::TGameform& g);
 // Reads the header of DemoList[DemoIndex] for the replay menu.
 bool ReadSelectedDemoHeader(app::TGameform& g, DemoHeader* header);
 // StartMatch step 12: creates the file and writes the header and tables.
+// An unsafe name or a file that cannot be written means no recording and a
+// console line; the match goes on.
 void CreateDemoFile(app::TGameform& g);
-// "stoprecord": closes the file, clears RecordingName and RecordDemoName.
+// "stoprecord" and the end of a match at a limit: closes the recording's
+// file, clears RecordingName and RecordDemoName.
 void StopRecording(app::TGameform& g);
-// Called by the replay menu after it has set Replaying to 1.
+// Called by the replay menu after it has set Replaying to 1.  A map not in
+// MapList, or one that fails to load, returns to the main menu; a file
+// shorter than its header and tables ends on the statistics screen.
 void StartReplay(app::TGameform& g);
-// Match frame step 1 while replaying.
+// Match frame step 1 while replaying.  At the end of the file (or inside a
+// frame, with a console line) the replay ends on the statistics screen and
+// the file is closed; the rest of that frame reuses the last records.
 void ReadDemoFrame(app::TGameform& g);
 // Match frame step 5 while replaying.
 void ApplyReplayControls(app::TGameform& g);
 // Match frame step 12 while replaying.
 void ApplyReplayFiring(app::TGameform& g);
-// Match frame step 16 while recording.
+// Match frame step 16 while recording; every frame is flushed to disk.
 void WriteDemoFrame(app::TGameform& g);
 // Closes whatever demo file is open.
 void CloseDemoFile(app::TGameform& g);

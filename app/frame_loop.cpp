@@ -1,0 +1,208 @@
+#include "app/frame_loop.h"
+
+#include <string>
+
+#include "app/gameform1.h"
+#include "app/match_screen.h"
+#include "app/menus.h"
+#include "bot/bot.h"
+#include "combat/frame_steps.h"
+#include "combat/weapons.h"
+#include "console/console.h"
+#include "platform/text_codec.h"
+#include "world/demo.h"
+#include "world/player.h"
+
+namespace app {
+
+namespace {
+
+constexpr uint16_t kMenuStates = gsMainMenu | gsNewGame | gsReplayMenu | gsStatistics | gsOptions |
+                                 gsKeys | gsPlayer1Setup | gsPlayer2Setup | gsCredits;
+
+bool IsSingleState(uint16_t state) { return state != 0 && (state & (state - 1)) == 0; }
+
+void CountFrameRate(TGameform& g) {
+  uint64_t now = g.backend.NowMs();
+  ++g.frames_in_window;
+  if (g.window_start_ms == 0 || now < g.window_start_ms) {
+    g.window_start_ms = now;
+    g.frames_in_window = 0;
+    return;
+  }
+  uint64_t elapsed = now - g.window_start_ms;
+  if (elapsed >= 1000) {
+    g.FrameRate = static_cast<int>((g.frames_in_window * 1000 + elapsed / 2) / elapsed);
+    g.frames_in_window = 0;
+    g.window_start_ms = now;
+  }
+}
+
+// Step 4: every countdown of the frame, in order.
+void CountDown(TGameform& g) {
+  if (world::Tmap* map = g.world.map.get()) {
+    for (auto& column : map->Items)
+      for (world::ItemCell& cell : column)
+        if (cell.RespawnTimer != 0) --cell.RespawnTimer;
+  }
+  for (int n = 1; n <= 2; ++n)
+    if (world::Tplayer* p = g.world.Player(n); p && p->FireDelay > 0) --p->FireDelay;
+  for (int n = 1; n <= 2; ++n)
+    if (world::Tplayer* p = g.world.Player(n); p && p->QuadTimer > 0) --p->QuadTimer;
+  combat::CountDownCombat(g);
+  for (int n = 1; n <= 2; ++n)
+    if (world::Tplayer* p = g.world.Player(n); p && p->PainDelay > 0) --p->PainDelay;
+}
+
+// Step 5, live: the bot or the keys for player 1, keys and mouse for 2.
+void LiveControls(TGameform& g) {
+  UpdateInput(g);
+  world::Tplayer* p1 = g.world.Player(1);
+  if (g.settings.p1bot == 1 || (p1 && p1->Alive == 0)) bot::BotStep(g);
+  ApplyControls(g);
+}
+
+// Step 12, live: the human fire requests, then the health and armour of
+// the demo records (a corpse whose fall has begun records 100).
+void LiveFiring(TGameform& g) {
+  world::Tplayer* p1 = g.world.Player(1);
+  world::Tplayer* p2 = g.world.Player(2);
+  if (g.settings.p1bot == 0 && g.InputStates[9] && p1 && p1->FireDelay == 0) combat::FirePlayer1(g);
+  if (g.MouseFire == 1 && p2 && p2->FireDelay == 0) combat::FirePlayer2(g);
+  for (int n = 1; n <= 2; ++n) {
+    world::Tplayer* p = g.world.Player(n);
+    if (!p) continue;
+    world::DemoRecord& record = g.demo.records[n];
+    record.health = (p->Alive == 0 && p->AnimCounter > 5) ? 100 : p->Health;
+    record.armor = static_cast<uint8_t>(p->Armor & 0xFF);
+  }
+}
+
+// Step 13: the update may replace a player; the old object stays alive
+// until both updates are done.
+void UpdatePlayers(TGameform& g) {
+  for (int n = 1; n <= 2; ++n)
+    if (world::Tplayer* p = g.world.Player(n)) p->Update(g);
+  g.world.retired.clear();
+}
+
+std::string Decimal(uint64_t v) { return std::to_string(v); }
+
+}  // namespace
+
+void FlipScreen(TGameform& g) {
+  g.canvas.Release();
+  g.backend.Present(g.surface);
+  SetCaption(g);
+}
+
+void SetCaption(TGameform& g) {
+  std::string caption = platform::Cp1251("Клацбой");
+  if (g.GameState == gsMatch) {
+    caption += platform::Cp1251("   время: ") + Decimal(g.MatchFrames / 2400) + ": " +
+               Decimal((g.MatchFrames % 2400) / 40);
+  }
+  if (g.settings.showfps == 1) caption += "   (fps:" + std::to_string(g.FrameRate) + ")";
+  g.backend.SetCaption(caption);
+}
+
+// The recording stops (and its file is closed) while the match is still
+// active, then the statistics screen takes over.
+void EndMatch(TGameform& g) {
+  if (!g.demo.RecordingName.empty()) world::StopRecording(g);
+  g.demo.RecordingName.clear();
+  g.menu.RecordDemoName.clear();
+  g.MatchActive = 0;
+  g.GameState = gsStatistics;
+}
+
+bool FragLimitReached(TGameform& g) {
+  const int32_t limit = g.settings.fraglimit;
+  if (limit > 0 && (g.world.Frags1 >= limit || g.world.Frags2 >= limit)) {
+    EndMatch(g);
+    return true;
+  }
+  return false;
+}
+
+bool TimeLimitReached(TGameform& g) {
+  const int32_t limit = g.settings.timelimit;
+  if (limit > 0 && g.MatchFrames >= static_cast<uint64_t>(limit) * 2400) {
+    EndMatch(g);
+    return true;
+  }
+  return false;
+}
+
+void MatchFrame(TGameform& g) {
+  if (!g.world.map || !g.world.Player(1) || !g.world.Player(2)) return;
+  if (g.Replaying) world::ReadDemoFrame(g);  // 1
+
+  ++g.MatchFrames;  // 2
+  for (int n = 1; n <= 2; ++n) ++g.world.spawn_effect[n].counter;
+
+  FragLimitReached(g);  // 3
+  TimeLimitReached(g);
+
+  CountDown(g);  // 4
+
+  if (g.Replaying)  // 5
+    world::ApplyReplayControls(g);
+  else
+    LiveControls(g);
+
+  UpdateCamera(g);      // 6
+  g.world.map->Draw(g);  // 7
+  combat::UpdateGibs(g);  // 8
+  DrawDeathAnimations(g);  // 9
+  combat::UpdateProjectiles(g);  // 10
+  g.canvas.Release();  // 11
+  DrawRailTrails(g);
+  g.canvas.Release();
+
+  if (g.Replaying)  // 12
+    world::ApplyReplayFiring(g);
+  else
+    LiveFiring(g);
+
+  UpdatePlayers(g);  // 13
+  DrawEffects(g);    // 14
+  if (g.settings.gameinfo == 1) DrawHud(g);  // 15
+  if (!g.demo.RecordingName.empty()) world::WriteDemoFrame(g);  // 16
+
+  DrawFullScreenTexts(g);  // 17
+  FlipScreen(g);           // 17, 18
+
+  for (int n = 1; n <= 2; ++n)  // 19
+    if (world::Tplayer* p = g.world.Player(n); p && p->Armor < 0) p->Armor = 0;
+}
+
+void TimeTimer(TGameform& g) {
+  CountFrameRate(g);
+  const uint16_t state = g.GameState;
+  if (!IsSingleState(state)) return;  // draws nothing, does not flip
+  if (state == gsMatch) {
+    MatchFrame(g);
+  } else if (state == gsConsole) {
+    console::DrawConsole(g);
+  } else if (state & kMenuStates) {
+    DrawMenuScreen(g);
+  }
+}
+
+void FormKeyDown(TGameform& g, int key, int shift) {
+  HandleGlobalKey(g, key);
+  switch (g.GameState) {
+    case gsMatch:
+      HandleMatchKey(g, key);
+      break;
+    case gsConsole:
+      console::HandleConsoleKey(g, key, shift);
+      break;
+    default:
+      HandleMenuKey(g, key, shift);
+      break;
+  }
+}
+
+}  // namespace app

@@ -1,0 +1,84 @@
+// The key-binding screen: nineteen rows, of which twelve can take a new key
+// by pressing it.
+#include "app/gameform1.h"
+#include "app/menu_common.h"
+#include "console/keys.h"
+
+namespace app::menu {
+
+namespace {
+
+constexpr int kNone = -1;
+
+struct KeyRow {
+  int y;
+  int label_x;
+  const char* label;
+  int state;          // input state shown, or kNone
+  bool settable;      // a pressed key becomes its assignment
+  const char* fixed;  // shown instead of a key name, or nullptr
+};
+
+constexpr KeyRow kRows[] = {
+    {0, 0, "", kNone, false, nullptr},
+    {50, 268, "вперед", console::kP1Forward, true, nullptr},
+    {70, 276, "назад", console::kP1Back, true, nullptr},
+    {90, 224, "поворот влево", console::kP1TurnLeft, true, nullptr},
+    {110, 218, "поворот вправо", console::kP1TurnRight, true, nullptr},
+    {130, 252, "шаг влево", console::kP1StepLeft, true, nullptr},
+    {150, 245, "шаг вправо", console::kP1StepRight, true, nullptr},
+    {170, 257, "стрелять", console::kP1Fire, true, nullptr},
+    {190, 232, "след. оружие", console::kP1ChangeWeapon, true, nullptr},
+    {230, 268, "вперед", console::kP2Forward, true, nullptr},
+    {250, 276, "назад", console::kP2Back, true, nullptr},
+    {270, 224, "поворот влево", kNone, false, "MOUSE <-"},
+    {290, 218, "поворот вправо", kNone, false, "MOUSE ->"},
+    {310, 252, "шаг влево", console::kP2StepLeft, true, nullptr},
+    {330, 245, "шаг вправо", console::kP2StepRight, true, nullptr},
+    {350, 257, "стрелять", console::kP2FireShown, false, nullptr},
+    {370, 232, "след. оружие", console::kP2ChangeWeaponShown, false, nullptr},
+    {410, 244, "статистика", kNone, false, "F1"},
+    {430, 203, "сделать скриншот", kNone, false, "F5"},
+    {450, 130, "убрать/показать информацию", kNone, false, "F2"},
+};
+constexpr int kRowCount = 19;
+
+const KeyRow& Row(int item) { return kRows[(item >= 1 && item <= kRowCount) ? item : 0]; }
+
+std::string RowValue(const TGameform& g, const KeyRow& row) {
+  if (row.fixed != nullptr) return row.fixed;
+  return console::KeyName(g.KeyAssignment[row.state][0]);
+}
+
+}  // namespace
+
+void DrawKeysScreen(TGameform& g) {
+  g.surface.Fill(0);
+  UseStyle(g, kLabelColor);
+  Label(g, 190, 30, "игрок 1:");
+  Label(g, 190, 210, "игрок 2:");
+  for (int item = 1; item <= kRowCount; ++item) {
+    const KeyRow& row = kRows[item];
+    Label(g, row.label_x, row.y, row.label);
+    Value(g, row.y, RowValue(g, row));
+  }
+  const KeyRow& selected = Row(g.menu.MenuItem);
+  if (g.menu.MenuItem >= 1 && g.menu.MenuItem <= kRowCount) {
+    Marker(g, selected.y, g.menu.WaitingForKey && selected.settable ? "=" : ">");
+  }
+}
+
+void KeysScreenKey(TGameform& g, int key) {
+  if (g.menu.WaitingForKey) {
+    // Any key ends the wait, Esc and Enter included: it is the key chosen.
+    g.menu.WaitingForKey = 0;
+    const KeyRow& row = Row(g.menu.MenuItem);
+    if (row.settable) g.KeyAssignment[row.state][0] = static_cast<uint16_t>(key);
+    return;
+  }
+  if (MoveSelection(g.menu.MenuItem, key, kRowCount)) return;
+  if (key == kKeyEnter) g.menu.WaitingForKey = 1;
+  if (key == kKeyEsc) Enter(g, gsOptions, 3);
+}
+
+}  // namespace app::menu

@@ -1,0 +1,81 @@
+// The main menu: the menu picture with its six rows, the row marker
+// picture, the about and contact lines.
+#include "app/gameform1.h"
+#include "app/menu_common.h"
+#include "app/menus.h"
+#include "platform/draw.h"
+#include "platform/text_codec.h"
+#include "world/demo.h"
+
+namespace app::menu {
+
+namespace {
+
+constexpr int kRows = 6;
+constexpr int kRowNewGame = 1, kRowReplay = 3, kRowOptions = 4, kRowCredits = 5, kRowQuit = 6;
+
+void DrawPicture(TGameform& g, int index, int x, int y) {
+  if (const platform::Picture* picture = g.images.ByIndex(index)) {
+    platform::DrawSprite(g.surface, *picture, x, y, 0);
+  }
+}
+
+// Row 2 of the menu picture is never selected: Up and Down step over it.
+void MoveOverRows(TGameform& g, int key) {
+  uint8_t& item = g.menu.MenuItem;
+  if (key == kKeyUp && item == kRowReplay) {
+    item = kRowNewGame;
+  } else if (key == kKeyDown && item == kRowNewGame) {
+    item = kRowReplay;
+  } else {
+    MoveSelection(item, key, kRows);
+  }
+}
+
+}  // namespace
+
+void DrawMainMenu(TGameform& g) {
+  g.surface.Fill(0);
+  DrawPicture(g, 9, 200, 150);
+  DrawPicture(g, 10, 241, 153 + 30 * (g.menu.MenuItem - 1));
+  UseStyle(g, kAboutColor);
+  Text(g, 175, 440, kAboutColor,
+       platform::Cp1251("КЛАЦБОЙ, v0.03beta") + "    " + platform::Cp1251("команда Клацбой"));
+  Label(g, 160, 460, "Клацбой: об игре и о нас - в файле README", kAboutColor);
+}
+
+void MainMenuKey(TGameform& g, int key) {
+  if (key == kKeyUp || key == kKeyDown) {
+    MoveOverRows(g, key);
+    return;
+  }
+  if (key == kKeyEsc) {
+    if (g.MatchActive == 1) g.GameState = gsMatch;
+    return;
+  }
+  if (key != kKeyEnter) return;
+  switch (g.menu.MenuItem) {
+    case kRowNewGame:
+      Enter(g, gsNewGame, 1);
+      ReadSelectedMapTitle(g);
+      break;
+    case kRowReplay:
+      Enter(g, gsReplayMenu, 1);
+      world::ListDemos(g);
+      ReadSelectedDemo(g);
+      break;
+    case kRowOptions:
+      Enter(g, gsOptions, 1);
+      break;
+    case kRowCredits:
+      g.GameState = gsCredits;
+      break;
+    case kRowQuit:
+      g.RequestQuit();
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace app::menu

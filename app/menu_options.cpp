@@ -1,0 +1,56 @@
+// The options menu: frame-rate display, full screen, and the way to the
+// key-binding screen.
+#include "app/gameform1.h"
+#include "app/menu_common.h"
+
+namespace app::menu {
+
+namespace {
+
+constexpr int kRows = 3;
+enum Row { kShowFps = 1, kFullScreen, kKeys };
+constexpr int kRowY[] = {0, 210, 230, 260};
+
+// Switching is finalize, change the option, initialize again; the back end
+// owns the window border and the 640x480 client area.
+void SetFullScreen(TGameform& g, bool full) {
+  g.menu.FullScreen = full ? 1 : 0;
+  g.backend.FinalizeDisplay();
+  g.backend.InitDisplay(full, g.bits_per_pixel);
+}
+
+}  // namespace
+
+void DrawOptionsMenu(TGameform& g) {
+  g.surface.Fill(0);
+  UseStyle(g, kLabelColor);
+  Label(g, 220, kRowY[kShowFps], "показывать fps");
+  Label(g, 230, kRowY[kFullScreen], "во весь экран");
+  Label(g, 271, kRowY[kKeys], "кнопки", kValueColor);
+  Value(g, kRowY[kShowFps], YesNo(g.settings.showfps != 0));
+  Value(g, kRowY[kFullScreen], YesNo(g.menu.FullScreen != 0));
+  const int row = g.menu.MenuItem;
+  if (row >= kShowFps && row <= kKeys) Marker(g, kRowY[row]);
+}
+
+void OptionsMenuKey(TGameform& g, int key) {
+  if (MoveSelection(g.menu.MenuItem, key, kRows)) return;
+  switch (g.menu.MenuItem) {
+    case kShowFps:
+      if (key == kKeyLeft) g.settings.showfps = 1;
+      if (key == kKeyRight) g.settings.showfps = 0;
+      break;
+    case kFullScreen:
+      if (key == kKeyLeft) SetFullScreen(g, true);
+      if (key == kKeyRight) SetFullScreen(g, false);
+      break;
+    case kKeys:
+      if (key == kKeyEnter) Enter(g, gsKeys, 1);
+      break;
+    default:
+      break;
+  }
+  if (key == kKeyEsc && g.GameState == gsOptions) Enter(g, gsMainMenu, 4);
+}
+
+}  // namespace app::menu

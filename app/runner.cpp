@@ -1,0 +1,280 @@
+#include "app/runner.h"
+
+#include <cstdlib>
+#include <sstream>
+
+#include "app/frame_loop.h"
+#include "app/gameform1.h"
+#include "app/match_screen.h"
+#include "app/startup.h"
+#include "console/interpreter.h"
+#include "world/geometry.h"
+#include "world/match_start.h"
+#include "world/player.h"
+
+namespace app {
+
+namespace {
+
+constexpr uint64_t kFrameMs = 25;
+
+std::vector<std::string> SplitWords(const std::string& line) {
+  std::vector<std::string> words;
+  std::istringstream in(line);
+  for (std::string w; in >> w;) words.push_back(w);
+  return words;
+}
+
+bool ParseInt(const std::string& text, int64_t* value) {
+  if (text.empty()) return false;
+  char* end = nullptr;
+  long long v = std::strtoll(text.c_str(), &end, 10);
+  if (*end != '\0') return false;
+  *value = v;
+  return true;
+}
+
+bool ParseNumber(const std::string& text, double* value) {
+  if (text.empty()) return false;
+  char* end = nullptr;
+  double v = std::strtod(text.c_str(), &end);
+  if (*end != '\0') return false;
+  *value = v;
+  return true;
+}
+
+// Checks the shape of one event; the message says what is wrong.
+std::string CheckEvent(const RunEvent& e) {
+  const auto& w = e.words;
+  const std::string& verb = w[0];
+  auto count_is = [&](size_t n) { return w.size() == n; };
+  int64_t i = 0;
+  double d = 0;
+  if (verb == "key") {
+    if (!count_is(3) || !ParseInt(w[1], &i) || i < 0 || i > 255 || (w[2] != "down" && w[2] != "up"))
+      return "expected: key <vk 0..255> down|up";
+  } else if (verb == "mouse") {
+    if (w.size() >= 2 && w[1] == "move") {
+      if (!count_is(4) || !ParseInt(w[2], &i) || !ParseInt(w[3], &i))
+        return "expected: mouse move <dx> <dy>";
+    } else if (!count_is(3) || (w[1] != "left" && w[1] != "right") ||
+               (w[2] != "down" && w[2] != "up")) {
+      return "expected: mouse left|right down|up";
+    }
+  } else if (verb == "console") {
+    if (e.rest.empty()) return "expected: console <text>";
+  } else if (verb == "start") {
+    if (!count_is(2)) return "expected: start <map file name>";
+  } else if (verb == "place") {
+    if (!count_is(5) || !ParseInt(w[1], &i) || (i != 1 && i != 2) || !ParseNumber(w[2], &d) ||
+        !ParseNumber(w[3], &d) || !ParseInt(w[4], &i))
+      return "expected: place <1|2> <x> <y> <angle>";
+  } else if (verb == "set") {
+    if (!count_is(4) || !ParseInt(w[1], &i) || (i != 1 && i != 2) || !ParseInt(w[3], &i))
+      return "expected: set <1|2> <field> <value>";
+  } else if (verb == "shot") {
+    if (!count_is(2)) return "expected: shot <file.bmp>";
+  } else if (verb != "dump" && verb != "quit") {
+    return "unknown event '" + verb + "'";
+  }
+  return "";
+}
+
+bool SetPlayerField(world::Tplayer& p, const std::string& field, int64_t value) {
+  auto indexed = [&](const char* prefix, int* k) {
+    const std::string pre(prefix);
+    if (field.size() != pre.size() + 1 || field.compare(0, pre.size(), pre) != 0) return false;
+    char c = field.back();
+    if (c < '0' || c > '9') return false;
+    *k = c - '0';
+    return true;
+  };
+  int k = 0;
+  if (field == "health") {
+    p.Health = static_cast<int16_t>(value);
+  } else if (field == "armor") {
+    p.Armor = static_cast<int32_t>(value);
+  } else if (field == "weapon") {
+    if (value < 0 || value > 9) return false;
+    p.CurrentWeapon = static_cast<uint8_t>(value);
+  } else if (field == "quad") {
+    p.QuadTimer = static_cast<int32_t>(value);
+  } else if (indexed("ammo", &k)) {
+    p.Ammo[k] = static_cast<int32_t>(value);
+  } else if (indexed("owned", &k)) {
+    p.OwnedWeapons[k] = value ? 1 : 0;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// Starts a match on the named map, as the new-game menu would.
+bool StartOnMap(TGameform& g, const std::string& map_name) {
+  for (size_t i = 0; i < g.menu.MapList.size(); ++i) {
+    if (g.menu.MapList[i] == map_name) {
+      g.menu.MapIndex = static_cast<int>(i);
+      g.menu.MenuItem = 1;
+      g.GameState = gsMatch;
+      world::StartMatch(g);
+      return true;
+    }
+  }
+  return false;
+}
+
+// Applies one event; false with *error for an event the game cannot take.
+bool ApplyEvent(TGameform& g, platform::HeadlessBackend& backend, const RunEvent& e,
+                std::ostream& out, int64_t frame, std::string* error) {
+  const auto& w = e.words;
+  const std::string& verb = w[0];
+  auto fail = [&](const std::string& what) {
+    *error = "line " + std::to_string(e.line) + ": " + what;
+    return false;
+  };
+  if (verb == "key") {
+    int vk = std::atoi(w[1].c_str());
+    bool down = w[2] == "down";
+    int shift = backend.KeyDown(16) ? platform::kShiftFlag : 0;
+    backend.SetKey(vk, down);
+    if (down) FormKeyDown(g, vk, shift);
+  } else if (verb == "mouse") {
+    if (w[1] == "move") {
+      backend.MoveMouse(std::atoi(w[2].c_str()));
+    } else {
+      int button = w[1] == "left" ? 1 : 2;
+      if (w[2] == "down")
+        world::ScrMouseDown(g, button);
+      else
+        world::ScrMouseUp(g, button);
+    }
+  } else if (verb == "console") {
+    console::ExecuteLine(g, "]" + e.rest);
+  } else if (verb == "start") {
+    if (!StartOnMap(g, w[1])) return fail("no map '" + w[1] + "' in the maps folder");
+  } else if (verb == "place" || verb == "set") {
+    world::Tplayer* p = g.world.Player(std::atoi(w[1].c_str()));
+    if (!p) return fail("no match has started");
+    if (verb == "place") {
+      p->x = std::strtod(w[2].c_str(), nullptr);
+      p->y = std::strtod(w[3].c_str(), nullptr);
+      p->PrevX = world::Rnd(p->x);
+      p->PrevY = world::Rnd(p->y);
+      p->Angle = static_cast<int16_t>(std::atoi(w[4].c_str()));
+    } else if (!SetPlayerField(*p, w[2], std::strtoll(w[3].c_str(), nullptr, 10))) {
+      return fail("unknown field '" + w[2] + "'");
+    }
+  } else if (verb == "dump") {
+    out << DumpJson(g, frame) << "\n";
+  } else if (verb == "shot") {
+    if (!SaveSurfaceBmp(g, w[1])) return fail("cannot write " + w[1]);
+  } else if (verb == "quit") {
+    g.RequestQuit();
+  }
+  return true;
+}
+
+void AppendPlayer(std::ostringstream& json, const world::Tplayer& p) {
+  json << "{\"x\":" << p.x << ",\"y\":" << p.y << ",\"angle\":" << p.Angle
+       << ",\"health\":" << p.Health << ",\"armor\":" << p.Armor
+       << ",\"alive\":" << int(p.Alive) << ",\"current_weapon\":" << int(p.CurrentWeapon)
+       << ",\"ammo\":[";
+  for (int k = 0; k < 10; ++k) json << (k ? "," : "") << p.Ammo[k];
+  json << "],\"owned\":[";
+  for (int k = 0; k < 10; ++k) json << (k ? "," : "") << int(p.OwnedWeapons[k]);
+  json << "],\"quad_timer\":" << p.QuadTimer << ",\"fire_delay\":" << p.FireDelay
+       << ",\"walking\":" << int(p.Walking) << "}";
+}
+
+}  // namespace
+
+bool ParseRunScript(const std::string& text, std::vector<RunEvent>* events, std::string* error) {
+  std::istringstream in(text);
+  std::string line;
+  int number = 0;
+  int64_t last_frame = 0;
+  while (std::getline(in, line)) {
+    ++number;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    std::vector<std::string> words = SplitWords(line);
+    if (words.empty() || words[0][0] == '#') continue;
+    RunEvent e;
+    e.line = number;
+    if (!ParseInt(words[0], &e.frame) || e.frame < 0) {
+      *error = "line " + std::to_string(number) + ": expected a frame number, got '" + words[0] + "'";
+      return false;
+    }
+    if (e.frame < last_frame) {
+      *error = "line " + std::to_string(number) + ": frame " + std::to_string(e.frame) +
+               " comes before frame " + std::to_string(last_frame);
+      return false;
+    }
+    if (words.size() < 2) {
+      *error = "line " + std::to_string(number) + ": expected an event after the frame number";
+      return false;
+    }
+    last_frame = e.frame;
+    e.words.assign(words.begin() + 1, words.end());
+    // The console text is everything after the verb, spaces kept.
+    size_t verb_at = line.find(e.words[0], line.find(words[0]) + words[0].size());
+    size_t rest_at = line.find_first_not_of(' ', verb_at + e.words[0].size());
+    if (rest_at != std::string::npos) e.rest = line.substr(rest_at);
+    std::string problem = CheckEvent(e);
+    if (!problem.empty()) {
+      *error = "line " + std::to_string(number) + ": " + problem;
+      return false;
+    }
+    events->push_back(std::move(e));
+  }
+  return true;
+}
+
+std::string DumpJson(TGameform& g, int64_t frame) {
+  std::ostringstream json;
+  json.precision(10);
+  json << "{\"frame\":" << frame << ",\"game_state\":" << g.GameState
+       << ",\"match_frames\":" << g.MatchFrames << ",\"match_active\":" << int(g.MatchActive)
+       << ",\"replaying\":" << int(g.Replaying) << ",\"menu_item\":" << int(g.menu.MenuItem)
+       << ",\"waiting_for_key\":" << int(g.menu.WaitingForKey) << ",\"frags1\":" << g.world.Frags1
+       << ",\"frags2\":" << g.world.Frags2 << ",\"deaths1\":" << g.world.Deaths1
+       << ",\"deaths2\":" << g.world.Deaths2 << ",\"camera_type\":" << int(g.settings.cameratype);
+  for (int n = 1; n <= 2; ++n) {
+    if (const world::Tplayer* p = g.world.Player(n)) {
+      json << ",\"p" << n << "\":";
+      AppendPlayer(json, *p);
+    }
+  }
+  json << "}";
+  return json.str();
+}
+
+int RunScript(const RunOptions& options, const std::vector<RunEvent>& events, std::ostream& out,
+              std::string* error, const std::function<void(TGameform&)>& on_frame) {
+  platform::HeadlessBackend backend;
+  TGameform g(backend, options.base_dir);
+  g.rng.Seed(options.seed);
+  g.keep_seed = true;
+  FormCreate(g, options.args);
+
+  int64_t end = options.frames;
+  if (end < 0) end = events.empty() ? 0 : events.back().frame + 1;
+  size_t next = 0;
+  int status = 0;
+  for (int64_t frame = 0; frame < end && !g.quit_requested; ++frame) {
+    for (; next < events.size() && events[next].frame == frame; ++next) {
+      if (!ApplyEvent(g, backend, events[next], out, frame, error)) {
+        status = 2;
+        break;
+      }
+      if (g.quit_requested) break;
+    }
+    if (status != 0 || g.quit_requested) break;
+    backend.AdvanceTime(kFrameMs);
+    TimeTimer(g);
+    if (on_frame) on_frame(g);
+  }
+  FormDestroy(g);
+  return status;
+}
+
+}  // namespace app

@@ -1,0 +1,166 @@
+#include "app/startup.h"
+
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <filesystem>
+
+#include "app/gameform1.h"
+#include "console/config_file.h"
+#include "console/interpreter.h"
+#include "console/keys.h"
+#include "platform/text_codec.h"
+#include "world/demo.h"
+#include "world/models.h"
+
+namespace app {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kAboutCredit = "команда Клацбой";
+
+std::string Lower(std::string s) {
+  for (char& c : s)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return s;
+}
+
+uint32_t ClockSeed() {
+  return static_cast<uint32_t>(
+      std::chrono::high_resolution_clock::now().time_since_epoch().count());
+}
+
+void SeedFromClock(TGameform& g) {
+  if (!g.keep_seed) g.rng.Seed(ClockSeed());
+}
+
+// "dd.mm.yyyy  hh:mm:ss", the short date and the long time.
+std::string StartDateTime() {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[64];
+  std::strftime(text, sizeof(text), "%d.%m.%Y  %H:%M:%S", &local);
+  return text;
+}
+
+// A missing required file: its message, and the game is asked to quit.
+bool Missing(TGameform& g, const char* file) {
+  g.AddConsoleLine(platform::Cp1251("Нет такого файла: ") + file + platform::Cp1251(". Выход."));
+  g.RequestQuit();
+  return false;
+}
+
+// A required file that is there but cannot be read.
+bool Broken(TGameform& g, const char* file, const std::string& reason) {
+  g.AddConsoleLine(platform::Cp1251("Файл повреждён: ") + file + " (" + reason + ")" +
+                   platform::Cp1251(". Выход."));
+  g.RequestQuit();
+  return false;
+}
+
+bool LoadPictureCollection(TGameform& g) {
+  std::string path = g.DataPath("system/graph.dx");
+  if (!fs::is_regular_file(path)) return Missing(g, "graph.dx");
+  std::string error;
+  if (!g.images.Load(path, &error)) return Broken(g, "graph.dx", error);
+  g.backend.SetPalette(g.images.BuildPalette());
+  return true;
+}
+
+// The background texture replaces picture 11; its pattern size (the tile)
+// stays as the collection gave it.
+bool LoadBackgroundTexture(TGameform& g) {
+  std::string path = g.DataPath("system/text.jpg");
+  if (!fs::is_regular_file(path)) return Missing(g, "text.jpg");
+  platform::Picture* tiles = g.images.ByIndex(11);
+  if (!tiles) return Broken(g, "graph.dx", "no picture 11");
+  if (!tiles->LoadFile(path)) return Broken(g, "text.jpg", "cannot decode");
+  tiles->Restore();
+  return true;
+}
+
+bool LoadSoundCollection(TGameform& g) {
+  std::string path = g.DataPath("system/snd.dx");
+  if (!fs::is_regular_file(path)) return Missing(g, "snd.dx");
+  std::string error;
+  if (!g.snd.Load(path, &error)) return Broken(g, "snd.dx", error);
+  return true;
+}
+
+// Sounds 26..39, filled by the model loader.
+void AppendModelSounds(TGameform& g) {
+  for (const char* player : {"p1", "p2"}) {
+    for (const char* sound : {"pain25", "pain50", "pain75", "pain100", "die1", "die2", "die3"})
+      g.snd.Add(std::string(player) + sound);
+  }
+}
+
+// The eight model pictures: transparent, a one-pixel gap after each frame.
+void AppendModelPictures(TGameform& g) {
+  for (const char* player : {"pl1", "pl2"}) {
+    for (const char* picture : {"walk", "die1", "die2", "die3"}) {
+      platform::Picture& p = g.images.Add(std::string(player) + picture);
+      p.SetTransparent(true);
+      p.SetSkip(1, 0);
+    }
+  }
+}
+
+}  // namespace
+
+std::vector<std::string> ListFiles(const std::string& folder, const std::string& extension) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    std::string name = it->path().filename().string();
+    std::string ext = it->path().extension().string();
+    if (Lower(ext) == "." + extension && it->is_regular_file(ec)) names.push_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+bool FormCreate(TGameform& g, const std::vector<std::string>& args) {
+  for (const std::string& arg : args)
+    if (Lower(arg) == "bit8") g.bits_per_pixel = 8;
+  g.backend.InitDisplay(false, g.bits_per_pixel);
+
+  g.GameState = gsMainMenu;
+  g.menu.MenuItem = 1;
+  SeedFromClock(g);
+  g.menu.ShowAdLine = g.Random(7) == 3 ? 1 : 0;
+
+  g.menu.MapList = ListFiles(g.DataPath("maps"), "kmp");
+  if (g.menu.MapList.empty()) g.menu.MapList.push_back("");
+  g.menu.MapIndex = 0;
+  world::ListDemos(g);
+
+  g.AddConsoleLine(platform::Cp1251("КЛАЦБОЙ, v0.03beta") + "    " + platform::Cp1251(kAboutCredit));
+  g.AddConsoleLine(StartDateTime());
+  g.console.CommandHistory.assign(1, " ");
+  console::SetDefaultKeys(g);
+
+  if (!LoadPictureCollection(g) || !LoadBackgroundTexture(g) || !LoadSoundCollection(g))
+    return false;
+  AppendModelSounds(g);
+  world::ListModels(g);
+  AppendModelPictures(g);
+  SeedFromClock(g);
+
+  const int model_count = static_cast<int>(g.ModelList.size());
+  if (model_count > 0) world::LoadModel(g, 1, 0);
+  // With one model both players wear it rather than an empty picture.
+  if (model_count > 0) world::LoadModel(g, 2, model_count > 1 ? 1 : 0);
+  console::ExecuteLine(g, "]exec config");
+  return true;
+}
+
+void FormDestroy(TGameform& g) {
+  console::SaveConfigAndLog(g);
+  world::CloseDemoFile(g);
+}
+
+}  // namespace app

@@ -1,0 +1,205 @@
+// The bot for player 1: walks its waypoint route, faces player 2 when it
+// sees him, fires when its aim line meets him and keeps its best weapon.
+// It acts only through player 1's own controls (Speed, Walking, Turn,
+// FirePlayer1, NextWeapon1), so a recorded bot match replays like any other.
+#include "bot/bot.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "app/gameform1.h"
+#include "combat/weapons.h"
+#include "world/collision.h"
+#include "world/geometry.h"
+
+namespace bot {
+
+namespace {
+
+constexpr double kTraceStep = 5.0;
+constexpr double kWaypointReach = 15.0;
+constexpr int kWaypointCatchSquared = 100;  // 10 px around the spawn centre
+constexpr double kRocketAimRadius = 30.0;
+constexpr int kRocketLauncher = 6;
+constexpr int kBestHuntedWeapon = 8;  // the railgun; the BFG is never chosen
+constexpr int kWeapons = 10;
+
+struct Point {
+  double x = 0, y = 0;
+};
+
+Point Centre(const world::Tplayer& p) { return {p.x + 20.0, p.y + 20.0}; }
+
+// Heading from one point to another in game degrees, rounded, not wrapped.
+int HeadingTo(const Point& from, const Point& to) {
+  return world::Rnd(world::Degrees(std::atan2(to.y - from.y, to.x - from.x)) + 90.0);
+}
+
+int RouteCount(const app::TGameform& g, int route) { return g.world.routes.RouteLength[route - 1]; }
+
+// The route in use, kept to 1..7 so that a stray value cannot index outside
+// the route record.
+int CurrentRoute(const app::TGameform& g) {
+  int route = g.bot.BotRoute;
+  return (route >= 1 && route <= world::kRoutes) ? route : 1;
+}
+
+Point Waypoint(const app::TGameform& g, int route, int point) {
+  const auto& record = g.world.routes.RoutePoints[point - 1];
+  return {static_cast<double>(record.x[route - 1]), static_cast<double>(record.y[route - 1])};
+}
+
+bool StrictlyInsideBox(const world::Tplayer& p, const Point& q) {
+  return p.x < q.x && q.x < p.x + 40.0 && p.y < q.y && q.y < p.y + 40.0;
+}
+
+// Walks from `from` along `angle` in 5 px steps until the point leaves the
+// map, meets a wall or is strictly inside the target's box; returns where it
+// stopped.  Every step moves 5 px, so the map edge always ends the walk.
+Point Trace(const world::Tmap& map, const world::Tplayer& target, const Point& from, double angle) {
+  const double dx = world::DirX(angle) * kTraceStep;
+  const double dy = world::DirY(angle) * kTraceStep;
+  Point q = from;
+  for (;;) {
+    q.x += dx;
+    q.y += dy;
+    if (q.x < 0 || q.y < 0 || q.x > map.Width - 1 || q.y > map.Height - 1) return q;
+    if (world::IsWall(map, world::Rnd(q.x), world::Rnd(q.y))) return q;
+    if (StrictlyInsideBox(target, q)) return q;
+  }
+}
+
+bool SeesOpponent(app::TGameform& g, const world::Tplayer& me, const world::Tplayer& foe,
+                  int foe_heading) {
+  if (foe.Alive != 1) return false;
+  const Point b = Centre(me), e = Centre(foe);
+  if (!StrictlyInsideBox(foe, Trace(*g.world.map, foe, b, foe_heading))) return false;
+  if (me.CurrentWeapon == 0) return false;  // with the pistol the bot never hunts
+  if (g.settings.cameratype != 1) return true;
+  // The view follows player 2: only what would be on that screen counts.
+  return std::fabs(b.x - e.x) < 320.0 && std::fabs(b.y - e.y) < 240.0;
+}
+
+// The heading of the next waypoint; advances the route when it is reached.
+int SteerAlongRoute(app::TGameform& g, const Point& b) {
+  const int route = CurrentRoute(g);
+  const int count = RouteCount(g, route);
+  int next = g.bot.BotWaypoint + 1;
+  if (next > count) next = 1;
+  const Point w = Waypoint(g, route, next);
+  const int heading = HeadingTo(b, w);
+  if (std::hypot(w.x - b.x, w.y - b.y) < kWaypointReach) {
+    int reached = g.bot.BotWaypoint + 1;
+    if (reached > count) reached = 1;
+    g.bot.BotWaypoint = static_cast<uint8_t>(reached);
+  }
+  return heading;
+}
+
+void TurnOrWalk(app::TGameform& g, world::Tplayer& me, int heading) {
+  const int step = g.settings.ksensitivity;
+  if (AngleWithin(step, heading, me.Angle)) {
+    me.Walking = 1;
+    return;
+  }
+  me.Walking = 0;
+  const int delta = ShorterTurn(heading, me.Angle);
+  if (delta != 0) me.Turn(delta * step);
+}
+
+void FireIfOnTarget(app::TGameform& g, world::Tplayer& me, const world::Tplayer& foe) {
+  if (foe.Alive != 1) return;
+  const Point aim = Trace(*g.world.map, foe, Centre(me), me.Angle);
+  if (!StrictlyInsideBox(foe, aim)) return;
+  if (me.FireDelay == 0) {
+    combat::FirePlayer1(g);
+    return;
+  }
+  const Point e = Centre(foe);
+  if (std::hypot(aim.x - e.x, aim.y - e.y) < kRocketAimRadius &&
+      me.CurrentWeapon == kRocketLauncher) {
+    combat::FirePlayer1(g);
+  }
+}
+
+// NextWeapon1 cycles through the owned, loaded weapons, so the choice is
+// reached within one round; the bound keeps a player that cannot change
+// weapon (NextWeapon1 does nothing then) from looping for ever.
+void SwitchToBestWeapon(app::TGameform& g, world::Tplayer& me) {
+  const int current = me.CurrentWeapon;
+  if (current > kBestHuntedWeapon) return;
+  int best = -1;
+  for (int j = kBestHuntedWeapon; j >= current; --j) {
+    if (me.OwnedWeapons[j] != 0 && me.Ammo[j] > 0) {
+      best = j;
+      break;
+    }
+  }
+  if (best < 0 || best == current) return;
+  for (int calls = 0; calls < kWeapons && me.CurrentWeapon != best; ++calls) {
+    combat::NextWeapon1(g);
+  }
+}
+
+void DropEmptyWeapon(app::TGameform& g, const world::Tplayer& me) {
+  if (me.CurrentWeapon < kWeapons && me.Ammo[me.CurrentWeapon] == 0) combat::NextWeapon1(g);
+}
+
+}  // namespace
+
+bool AngleWithin(int n, double a, double b) { return std::abs(world::Rnd(a) - world::Rnd(b)) <= n; }
+
+int ShorterTurn(int heading, int angle) {
+  const int h = heading, a = angle;
+  if (h >= 0 && h < 180) {
+    if (h <= a && a < h + 180) return -1;
+    if ((h + 180 <= a && a < 360) || (0 <= a && a < h)) return 1;
+  } else if (h >= 180 && h < 360) {
+    if ((h <= a && a < 360) || (0 <= a && a < h - 180)) return -1;
+    if (h - 180 <= a && a < h) return 1;
+  }
+  return 0;
+}
+
+void ChooseBotRoute(app::TGameform& g, double sx, double sy) {
+  int usable = world::kRoutes;
+  for (int r = 1; r <= world::kRoutes; ++r) {
+    if (RouteCount(g, r) == 0) {
+      usable = r - 1;
+      break;
+    }
+  }
+  g.bot.BotRoute = static_cast<uint8_t>(1 + g.Random(usable));
+  const int route = g.bot.BotRoute;
+  // 64-bit: waypoints come from the map file and may hold any value.
+  const int64_t cx = world::Rnd(sx) + 20, cy = world::Rnd(sy) + 20;
+  for (int i = 1; i <= RouteCount(g, route); ++i) {
+    const auto& record = g.world.routes.RoutePoints[i - 1];
+    const int64_t dx = cx - record.x[route - 1], dy = cy - record.y[route - 1];
+    if (dx * dx + dy * dy < kWaypointCatchSquared) {
+      g.bot.BotWaypoint = static_cast<uint8_t>(i);
+      return;
+    }
+  }
+}
+
+void BotStep(app::TGameform& g) {
+  world::Tplayer* me = g.world.Player(1);
+  world::Tplayer* foe = g.world.Player(2);
+  if (me == nullptr || foe == nullptr || !g.world.map) return;
+  if (me->Alive == 0 || g.Replaying) return;
+
+  me->Speed = 4;
+  const Point b = Centre(*me);
+  int heading = SteerAlongRoute(g, b);
+  const int foe_heading = world::WrapAngle(HeadingTo(b, Centre(*foe)));
+  if (SeesOpponent(g, *me, *foe, foe_heading)) heading = HeadingTo(b, Centre(*foe));
+  heading = world::WrapAngle(heading);
+
+  TurnOrWalk(g, *me, heading);
+  FireIfOnTarget(g, *me, *foe);
+  SwitchToBestWeapon(g, *me);
+  DropEmptyWeapon(g, *me);
+}
+
+}  // namespace bot

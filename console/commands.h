@@ -1,0 +1,32 @@
+// The command table: every console command and setting, declared once.
+//
+// The interpreter runs RunCommands for every executed line after its echo;
+// the configuration writer asks SavedSettingLines for the setting lines of
+// config.cfg.  Both read the same table, so a setting's name, range, query
+// answer and saved form cannot drift apart.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "console/command_words.h"
+
+namespace app {
+class TGameform;
+}
+
+namespace console {
+
+// Tests every command against the first word, in the table's order, with no
+// early exit; a matching command sets (argument given) or answers (none).
+void RunCommands(app::TGameform& g, const CommandWords& words);
+
+// Lines 13..27 of config.cfg: each saved setting as "<name> <value>", in
+// the order the script keeps them.
+std::vector<std::string> SavedSettingLines(app::TGameform& g);
+
+// Three decimal digits per component, red first: "143146192".
+std::string ColorDigits(uint32_t color);
+
+}  // namespace console

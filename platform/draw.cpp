@@ -1,0 +1,199 @@
+// The software blitter.
+//
+// The rotated drawers walk the destination: the sprite's rotated bounding
+// box is clipped to the surface, each row is trimmed to the span whose
+// pixel centres map inside the pattern, and along the span the source
+// position advances in 16.16 fixed point (nearest neighbour).  Nothing is
+// allocated per call.
+#include "platform/draw.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "platform/blend.h"
+
+namespace platform {
+namespace {
+
+// One pattern of a picture's drawable copy.
+struct Frame {
+  const Pixel16* origin = nullptr;  // top-left pixel of the pattern
+  int stride = 0;                   // pixels per image row
+  int width = 0, height = 0;
+  bool keyed = false;  // transparent pixels are skipped
+  Pixel16 key = 0;
+};
+
+bool FrameOf(const Picture& picture, int pattern, Frame* frame) {
+  int ox, oy;
+  if (!picture.Restored() || !picture.PatternOrigin(pattern, &ox, &oy)) return false;
+  frame->stride = picture.Width();
+  frame->origin = picture.Drawable().data() + static_cast<size_t>(oy) * frame->stride + ox;
+  frame->width = std::min(picture.PatternWidth(), picture.Width() - ox);
+  frame->height = std::min(picture.PatternHeight(), picture.Height() - oy);
+  frame->keyed = picture.Transparent();
+  frame->key = ToPixel16(picture.TransparentColor());
+  return frame->width > 0 && frame->height > 0;
+}
+
+// Exact sine and cosine on the quarter turns, so that upright and
+// right-angle sprites come out pixel for pixel.
+void TurnOf(int angle, double* c, double* s) {
+  const int a = ((angle % 256) + 256) % 256;
+  switch (a) {
+    case 0:
+      *c = 1;
+      *s = 0;
+      return;
+    case 64:
+      *c = 0;
+      *s = 1;
+      return;
+    case 128:
+      *c = -1;
+      *s = 0;
+      return;
+    case 192:
+      *c = 0;
+      *s = -1;
+      return;
+    default: {
+      const double radians = a * (2.0 * M_PI / 256.0);
+      *c = std::cos(radians);
+      *s = std::sin(radians);
+    }
+  }
+}
+
+// The t of a0 + d*t inside [0, limit): narrows [*t0, *t1].
+void NarrowSpan(double a0, double d, double limit, double* t0, double* t1) {
+  if (std::fabs(d) < 1e-12) {
+    if (a0 < 0 || a0 >= limit) *t1 = *t0 - 1;  // empty
+    return;
+  }
+  double ta = -a0 / d, tb = (limit - a0) / d;
+  if (ta > tb) std::swap(ta, tb);
+  *t0 = std::max(*t0, ta);
+  *t1 = std::min(*t1, tb);
+}
+
+constexpr double kFixed = 65536.0;
+
+// Maps every destination pixel of the rotated, scaled frame back to its
+// source pixel and hands the visible ones to put(destination, source).
+template <class Put>
+void DrawTransformed(Surface& surface, const Frame& frame, int x, int y, int width, int height,
+                     double cx, double cy, int angle, Put put) {
+  if (width <= 0 || height <= 0 || !std::isfinite(cx) || !std::isfinite(cy)) return;
+  double c, s;
+  TurnOf(angle, &c, &s);
+  const double px = cx * width, py = cy * height;
+
+  // Bounding box of the rotated rectangle around (x, y).
+  double min_x = 1e300, max_x = -1e300, min_y = 1e300, max_y = -1e300;
+  for (double u : {-px, width - px}) {
+    for (double v : {-py, height - py}) {
+      const double rx = c * u - s * v, ry = s * u + c * v;
+      min_x = std::min(min_x, rx);
+      max_x = std::max(max_x, rx);
+      min_y = std::min(min_y, ry);
+      max_y = std::max(max_y, ry);
+    }
+  }
+  // Clamped in floating point first, so far-off boxes never overflow int.
+  const auto clamp = [](double v, int limit) {
+    return static_cast<int>(std::min<double>(std::max(v, 0.0), limit));
+  };
+  const int x0 = clamp(std::floor(x + min_x), surface.Width());
+  const int x1 = clamp(std::ceil(x + max_x), surface.Width());
+  const int y0 = clamp(std::floor(y + min_y), surface.Height());
+  const int y1 = clamp(std::ceil(y + max_y), surface.Height());
+  if (x0 >= x1 || y0 >= y1) return;
+
+  // Source position (in source pixels) of destination centre (X+.5, Y+.5):
+  //   su = (px + c*dx + s*dy) * kx,  sv = (py - s*dx + c*dy) * ky.
+  const double kx = static_cast<double>(frame.width) / width;
+  const double ky = static_cast<double>(frame.height) / height;
+  const double su_per_x = c * kx, sv_per_x = -s * ky;
+  const int64_t step_u = std::llround(su_per_x * kFixed);
+  const int64_t step_v = std::llround(sv_per_x * kFixed);
+  const uint64_t limit_u = static_cast<uint64_t>(frame.width) << 16;
+  const uint64_t limit_v = static_cast<uint64_t>(frame.height) << 16;
+  Pixel16* pixels = surface.Pixels();
+  const int stride = surface.Width();
+
+  for (int row = y0; row < y1; ++row) {
+    const double dy = row + 0.5 - y;
+    const double dx = x0 + 0.5 - x;
+    const double su = (px + c * dx + s * dy) * kx;
+    const double sv = (py - s * dx + c * dy) * ky;
+    double t0 = 0, t1 = x1 - x0;
+    NarrowSpan(su, su_per_x, frame.width, &t0, &t1);
+    NarrowSpan(sv, sv_per_x, frame.height, &t0, &t1);
+    if (t0 > t1) continue;
+    // One pixel of slack each side, then trimmed exactly in fixed point:
+    // along a row the inside positions form one run.
+    int first = std::max(0, static_cast<int>(std::floor(t0)) - 1);
+    int last = std::min(x1 - x0, static_cast<int>(std::ceil(t1)) + 1);  // exclusive
+    const int64_t fu0 = static_cast<int64_t>(std::floor(su * kFixed));
+    const int64_t fv0 = static_cast<int64_t>(std::floor(sv * kFixed));
+    const auto inside = [&](int i) {
+      return static_cast<uint64_t>(fu0 + step_u * i) < limit_u &&
+             static_cast<uint64_t>(fv0 + step_v * i) < limit_v;
+    };
+    while (first < last && !inside(first)) ++first;
+    while (last > first && !inside(last - 1)) --last;
+    int64_t fu = fu0 + step_u * first, fv = fv0 + step_v * first;
+    Pixel16* out = pixels + static_cast<size_t>(row) * stride + x0;
+    for (int i = first; i < last; ++i, fu += step_u, fv += step_v) {
+      const Pixel16 p = frame.origin[(fv >> 16) * frame.stride + (fu >> 16)];
+      if (!frame.keyed || p != frame.key) put(out[i], p);
+    }
+  }
+}
+
+}  // namespace
+
+void DrawSprite(Surface& surface, const Picture& picture, int x, int y, int pattern) {
+  Frame frame;
+  if (!FrameOf(picture, pattern, &frame)) return;
+  const int left = std::max(x, 0), right = std::min(x + frame.width, surface.Width());
+  const int top = std::max(y, 0), bottom = std::min(y + frame.height, surface.Height());
+  if (left >= right || top >= bottom) return;
+  const int count = right - left;
+  for (int row = top; row < bottom; ++row) {
+    const Pixel16* in = frame.origin + static_cast<size_t>(row - y) * frame.stride + (left - x);
+    Pixel16* out = surface.Pixels() + static_cast<size_t>(row) * surface.Width() + left;
+    if (!frame.keyed) {
+      std::memcpy(out, in, count * sizeof(Pixel16));
+      continue;
+    }
+    // Written as a select so the compiler can vectorise it.
+    const Pixel16 key = frame.key;
+    for (int i = 0; i < count; ++i) out[i] = in[i] != key ? in[i] : out[i];
+  }
+}
+
+void DrawSpriteRotated(Surface& surface, const Picture& picture, int x, int y, int width,
+                       int height, int pattern, double cx, double cy, int angle) {
+  Frame frame;
+  if (!FrameOf(picture, pattern, &frame)) return;
+  DrawTransformed(surface, frame, x, y, width, height, cx, cy, angle,
+                  [](Pixel16& out, Pixel16 in) { out = in; });
+}
+
+void DrawSpriteRotatedBlend(Surface& surface, const Picture& picture, int x, int y, int width,
+                            int height, int pattern, double cx, double cy, int angle, int opacity) {
+  if (opacity <= 0) return;
+  if (opacity >= 255) {
+    DrawSpriteRotated(surface, picture, x, y, width, height, pattern, cx, cy, angle);
+    return;
+  }
+  Frame frame;
+  if (!FrameOf(picture, pattern, &frame)) return;
+  DrawTransformed(surface, frame, x, y, width, height, cx, cy, angle,
+                  [opacity](Pixel16& out, Pixel16 in) { out = BlendPixel16(in, out, opacity); });
+}
+
+}  // namespace platform

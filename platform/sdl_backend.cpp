@@ -1,0 +1,341 @@
+// The SDL back end: window, presentation, keyboard, mouse, controller,
+// clock and sound device.
+//
+// The 640x480 back surface is uploaded to a streaming RGB565 texture and
+// scaled, nearest neighbour and keeping its aspect, into the window or the
+// full screen.  In 8-bit mode each pixel first goes through a 65536-entry
+// table to its nearest palette colour, so the reduced display really shows.
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/backend.h"
+#include "platform/keymap.h"
+#include "platform/sdl_audio.h"
+#include "platform/text_codec.h"
+
+namespace platform {
+namespace {
+
+constexpr int kStickDeadZone = 16000;
+
+class SdlBackend : public Backend {
+ public:
+  SdlBackend() {
+    audio_.Start();  // silent when there is no device
+  }
+
+  ~SdlBackend() override {
+    audio_.Shutdown();
+    if (controller_) SDL_GameControllerClose(controller_);
+    DestroyWindow();
+    SDL_Quit();
+  }
+
+  bool InitDisplay(bool full_screen, int bits_per_pixel) override {
+    bits_ = bits_per_pixel;
+    if (!window_ && !CreateWindow()) return false;
+    SDL_SetWindowFullscreen(window_, full_screen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    return true;
+  }
+
+  // The window stays open between finalize and initialize, so a display
+  // switch does not lose the window's focus or place.
+  void FinalizeDisplay() override {}
+
+  void SetPalette(const std::vector<uint32_t>& palette) override {
+    palette_ = palette;
+    reduction_.clear();
+  }
+
+  void Present(const Surface& surface) override {
+    if (!renderer_) return;
+    if (!texture_ || texture_width_ != surface.Width() || texture_height_ != surface.Height()) {
+      if (!CreateTexture(surface.Width(), surface.Height())) return;
+    }
+    const Pixel16* pixels = surface.Pixels();
+    if (bits_ == 8) pixels = Reduce(surface);
+    SDL_UpdateTexture(texture_, nullptr, pixels,
+                      surface.Width() * static_cast<int>(sizeof(Pixel16)));
+    int out_w = 0, out_h = 0;
+    SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
+    const SDL_Rect target = Letterbox(out_w, out_h);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, texture_, nullptr, &target);
+    SDL_RenderPresent(renderer_);
+  }
+
+  void SetCaption(const std::string& caption_cp1251) override {
+    if (caption_cp1251 == caption_) return;
+    caption_ = caption_cp1251;
+    if (window_) SDL_SetWindowTitle(window_, Cp1251ToUtf8(caption_).c_str());
+  }
+
+  bool PollEvent(Event* event) override {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+      if (Translate(e, event)) return true;
+    }
+    return false;
+  }
+
+  bool KeyDown(int vk) const override { return vk > 0 && vk < 256 && keys_[vk] && Active(); }
+
+  bool JoystickState(int state) const override {
+    if (!controller_ || !Active()) return false;
+    const auto axis = [&](SDL_GameControllerAxis a) {
+      return SDL_GameControllerGetAxis(controller_, a);
+    };
+    const auto button = [&](SDL_GameControllerButton b) {
+      return SDL_GameControllerGetButton(controller_, b) != 0;
+    };
+    switch (state) {
+      case 0:
+        return button(SDL_CONTROLLER_BUTTON_DPAD_UP) ||
+               axis(SDL_CONTROLLER_AXIS_LEFTY) < -kStickDeadZone;
+      case 1:
+        return button(SDL_CONTROLLER_BUTTON_DPAD_DOWN) ||
+               axis(SDL_CONTROLLER_AXIS_LEFTY) > kStickDeadZone;
+      case 2:
+        return button(SDL_CONTROLLER_BUTTON_DPAD_LEFT) ||
+               axis(SDL_CONTROLLER_AXIS_LEFTX) < -kStickDeadZone;
+      case 3:
+        return button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT) ||
+               axis(SDL_CONTROLLER_AXIS_LEFTX) > kStickDeadZone;
+      default: {
+        // State 3 + n is button n, counted from 1 in SDL's button order.
+        const int index = state - 4;
+        return index >= 0 && index < SDL_CONTROLLER_BUTTON_MAX &&
+               button(static_cast<SDL_GameControllerButton>(index));
+      }
+    }
+  }
+
+  int TakeMouseOffsetX() override {
+    // Motion still queued counts too, without disturbing other events.
+    SDL_PumpEvents();
+    SDL_Event motion[64];
+    int n;
+    while ((n = SDL_PeepEvents(motion, 64, SDL_GETEVENT, SDL_MOUSEMOTION, SDL_MOUSEMOTION)) > 0) {
+      for (int i = 0; i < n; ++i) mouse_travel_ += motion[i].motion.xrel;
+    }
+    // Window pixels to back-surface pixels; the fraction is kept for later.
+    int win_w = kScreenWidth, win_h = kScreenHeight;
+    if (window_) SDL_GetWindowSize(window_, &win_w, &win_h);
+    const double scale = std::max(Letterbox(win_w, win_h).w, 1) / static_cast<double>(kScreenWidth);
+    const double surface_units = mouse_travel_ / scale;
+    const int whole = static_cast<int>(surface_units);  // towards zero
+    mouse_travel_ -= whole * scale;
+    return whole;
+  }
+
+  bool Active() const override {
+    if (!window_) return false;
+    const Uint32 flags = SDL_GetWindowFlags(window_);
+    return (flags & SDL_WINDOW_INPUT_FOCUS) && !(flags & SDL_WINDOW_MINIMIZED);
+  }
+
+  uint64_t NowMs() const override { return SDL_GetTicks64(); }
+
+  void WaitUntil(uint64_t ms) override {
+    const uint64_t now = NowMs();
+    if (ms <= now) return;
+    SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min<uint64_t>(ms - now, 1000)));
+  }
+
+  AudioDevice& Audio() override { return audio_; }
+
+ private:
+  bool CreateWindow() {
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+    SDL_Rect usable{0, 0, kScreenWidth, kScreenHeight};
+    SDL_GetDisplayUsableBounds(0, &usable);
+    // The largest whole multiple of 640x480 that fits, leaving room for the
+    // title bar.
+    const int scale =
+        std::max(1, std::min(usable.w / kScreenWidth, (usable.h - 40) / kScreenHeight));
+    window_ = SDL_CreateWindow(Cp1251ToUtf8(caption_).c_str(), SDL_WINDOWPOS_CENTERED,
+                               SDL_WINDOWPOS_CENTERED, kScreenWidth * scale, kScreenHeight * scale,
+                               SDL_WINDOW_RESIZABLE);
+    if (!window_) return false;
+    SDL_SetWindowMinimumSize(window_, kScreenWidth / 2, kScreenHeight / 2);
+    renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer_) {
+      DestroyWindow();
+      return false;
+    }
+    // Relative mode hides the cursor and reports travel without the
+    // cursor ever stopping at a screen edge; where it is refused the
+    // cursor is at least hidden.
+    if (SDL_SetRelativeMouseMode(SDL_TRUE) != 0) SDL_ShowCursor(SDL_DISABLE);
+    SDL_StopTextInput();  // keys only: no input-method windows
+    return true;
+  }
+
+  bool CreateTexture(int width, int height) {
+    if (texture_) SDL_DestroyTexture(texture_);
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING,
+                                 width, height);
+    texture_width_ = width;
+    texture_height_ = height;
+    return texture_ != nullptr;
+  }
+
+  void DestroyWindow() {
+    if (texture_) SDL_DestroyTexture(texture_);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    texture_ = nullptr;
+    renderer_ = nullptr;
+    window_ = nullptr;
+  }
+
+  // The largest rectangle of the surface's aspect inside w x h, centred.
+  SDL_Rect Letterbox(int w, int h) const {
+    const double scale =
+        std::min(w / static_cast<double>(kScreenWidth), h / static_cast<double>(kScreenHeight));
+    SDL_Rect r;
+    r.w = static_cast<int>(kScreenWidth * scale);
+    r.h = static_cast<int>(kScreenHeight * scale);
+    r.x = (w - r.w) / 2;
+    r.y = (h - r.h) / 2;
+    return r;
+  }
+
+  // 8-bit display: each 5-6-5 value to its nearest palette entry.
+  const Pixel16* Reduce(const Surface& surface) {
+    if (reduction_.empty()) BuildReduction();
+    const size_t count = static_cast<size_t>(surface.Width()) * surface.Height();
+    reduced_.resize(count);
+    const Pixel16* in = surface.Pixels();
+    for (size_t i = 0; i < count; ++i) reduced_[i] = reduction_[in[i]];
+    return reduced_.data();
+  }
+
+  void BuildReduction() {
+    std::vector<uint32_t> palette = palette_;
+    if (palette.empty()) {  // no palette given: an even 3-3-2 one
+      for (int i = 0; i < 256; ++i) {
+        palette.push_back(
+            MakeColor((i >> 5) * 255 / 7, ((i >> 2) & 7) * 255 / 7, (i & 3) * 255 / 3));
+      }
+    }
+    // Sorted by red, the search for a colour's nearest entry walks out
+    // from its red value and stops once red alone is farther than the best.
+    std::sort(palette.begin(), palette.end(), [](ColorRef a, ColorRef b) {
+      return RedOf(a) != RedOf(b) ? RedOf(a) < RedOf(b) : a < b;
+    });
+    palette.erase(std::unique(palette.begin(), palette.end()), palette.end());
+    const int n = static_cast<int>(palette.size());
+    std::vector<int> red(n), green(n), blue(n);
+    for (int i = 0; i < n; ++i) {
+      red[i] = RedOf(palette[i]);
+      green[i] = GreenOf(palette[i]);
+      blue[i] = BlueOf(palette[i]);
+    }
+    reduction_.resize(65536);
+    for (int p = 0; p < 65536; ++p) {
+      const ColorRef c = FromPixel16(static_cast<Pixel16>(p));
+      const int r = RedOf(c), g = GreenOf(c), b = BlueOf(c);
+      const int start = static_cast<int>(std::lower_bound(red.begin(), red.end(), r) - red.begin());
+      int best = std::min(start, n - 1), best_distance = 1 << 30;
+      const auto consider = [&](int i) {
+        const int dr = r - red[i];
+        if (dr * dr >= best_distance) return false;
+        const int dg = g - green[i], db = b - blue[i];
+        const int distance = dr * dr + dg * dg + db * db;
+        if (distance < best_distance) {
+          best_distance = distance;
+          best = i;
+        }
+        return true;
+      };
+      for (int i = start; i < n && consider(i); ++i) {
+      }
+      for (int i = start - 1; i >= 0 && consider(i); --i) {
+      }
+      reduction_[p] = ToPixel16(palette[best]);
+    }
+  }
+
+  void ReleaseAllKeys() { std::fill(std::begin(keys_), std::end(keys_), false); }
+
+  // One SDL event to a game event; false when the game gets none for it.
+  bool Translate(const SDL_Event& e, Event* event) {
+    switch (e.type) {
+      case SDL_QUIT:
+        event->type = Event::Type::Close;
+        return true;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) ReleaseAllKeys();
+        return false;
+      case SDL_KEYDOWN:
+      case SDL_KEYUP: {
+        const int vk = VirtualKeyFromScancode(e.key.keysym.scancode);
+        if (vk <= 0 || vk > 255) return false;
+        const bool down = e.type == SDL_KEYDOWN;
+        keys_[vk] = down;
+        event->type = down ? Event::Type::KeyDown : Event::Type::KeyUp;
+        event->key = vk;
+        event->shift = (e.key.keysym.mod & KMOD_SHIFT) ? kShiftFlag : 0;
+        return true;
+      }
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP: {
+        const int button = e.button.button == SDL_BUTTON_LEFT     ? 1
+                           : e.button.button == SDL_BUTTON_RIGHT  ? 2
+                           : e.button.button == SDL_BUTTON_MIDDLE ? 3
+                                                                  : 0;
+        if (button == 0) return false;
+        event->type = e.type == SDL_MOUSEBUTTONDOWN ? Event::Type::MouseDown : Event::Type::MouseUp;
+        event->button = button;
+        return true;
+      }
+      case SDL_MOUSEMOTION:
+        mouse_travel_ += e.motion.xrel;
+        return false;
+      case SDL_CONTROLLERDEVICEADDED:
+        if (!controller_) controller_ = SDL_GameControllerOpen(e.cdevice.which);
+        return false;
+      case SDL_CONTROLLERDEVICEREMOVED:
+        if (controller_ &&
+            SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller_)) == e.cdevice.which) {
+          SDL_GameControllerClose(controller_);
+          controller_ = nullptr;
+        }
+        return false;
+      case SDL_AUDIODEVICEREMOVED:
+        if (!e.adevice.iscapture) audio_.DeviceLost();
+        return false;
+      default:
+        return false;
+    }
+  }
+
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  int texture_width_ = 0, texture_height_ = 0;
+  int bits_ = 16;
+  std::string caption_;
+  std::vector<uint32_t> palette_;
+  std::vector<Pixel16> reduction_;
+  std::vector<Pixel16> reduced_;
+  bool keys_[256] = {};
+  double mouse_travel_ = 0;  // window pixels not yet taken
+  SDL_GameController* controller_ = nullptr;
+  SdlAudioDevice audio_;
+};
+
+}  // namespace
+
+std::unique_ptr<Backend> MakeSdlBackend() {
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return nullptr;
+  SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);  // optional: no controllers without it
+  return std::make_unique<SdlBackend>();
+}
+
+}  // namespace platform

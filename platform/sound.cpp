@@ -1,0 +1,71 @@
+// Sounds and the sound collection, filled from snd.dx and wave files.
+#include "platform/sound.h"
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "platform/dx_file.h"
+
+namespace platform {
+
+namespace {
+
+// A RIFF/WAVE file starts "RIFF", a length, "WAVE".
+bool LooksLikeWave(const std::vector<uint8_t>& bytes) {
+  return bytes.size() >= 12 && std::memcmp(bytes.data(), "RIFF", 4) == 0 &&
+         std::memcmp(bytes.data() + 8, "WAVE", 4) == 0;
+}
+
+}  // namespace
+
+bool Sound::LoadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  if (in.bad() || !LooksLikeWave(bytes)) return false;
+  SetWave(std::move(bytes));
+  return true;
+}
+
+bool SoundList::Load(const std::string& path, std::string* error) {
+  std::vector<DxSound> records;
+  if (!ReadSoundFile(path, &records, error)) return false;
+  // The device may hold data prepared for the old sounds; let it drop them
+  // before those objects go away.
+  if (device_) device_->Prepare({});
+  items_.clear();
+  for (DxSound& record : records) Add(record.name).SetWave(std::move(record.wave));
+  Restore();
+  return true;
+}
+
+Sound& SoundList::Add(const std::string& name) {
+  items_.push_back(std::make_unique<Sound>(name));
+  return *items_.back();
+}
+
+Sound* SoundList::Find(const std::string& name) {
+  for (auto& sound : items_) {
+    if (sound->Name() == name) return sound.get();
+  }
+  return nullptr;
+}
+
+Sound* SoundList::ByIndex(int index) {
+  return index >= 0 && index < Count() ? items_[index].get() : nullptr;
+}
+
+void SoundList::Restore() {
+  if (!device_) return;
+  std::vector<const Sound*> sounds;
+  sounds.reserve(items_.size());
+  for (const auto& sound : items_) sounds.push_back(sound.get());
+  device_->Prepare(sounds);
+}
+
+void SoundList::Play(const Sound* sound) {
+  if (sound && device_) device_->Play(*sound);
+}
+
+}  // namespace platform

@@ -1,0 +1,220 @@
+// config.cfg and conlog.txt: the written script, reading it back, and
+// failed writes.
+#include "console/config_file.h"
+
+#include "console/keys.h"
+#include "console_fixture.h"
+
+namespace console_test {
+namespace {
+
+class ConfigTest : public ConsoleTest {
+ protected:
+  ConfigTest() { console::SetDefaultKeys(*g); }
+};
+
+TEST_F(ConfigTest, FreshStartWritesTheDefaults) {
+  console::SaveConfigAndLog(*g);
+  EXPECT_EQ(dir.Read("config.cfg"),
+            "bind W p1goforward\r\n"
+            "bind S p1goback\r\n"
+            "bind H p1turnleft\r\n"
+            "bind K p1turnright\r\n"
+            "bind J p1fire\r\n"
+            "bind U p1changeweapon\r\n"
+            "bind LEFTARROW p2stepleft\r\n"
+            "bind RIGHTARROW p2stepright\r\n"
+            "bind UPARROW p2goforward\r\n"
+            "bind DOWNARROW p2goback\r\n"
+            "bind A p1stepleft\r\n"
+            "bind D p1stepright\r\n"
+            "p1bot 0\r\n"
+            "p1name KILLER\r\n"
+            "p2name ROLLER\r\n"
+            "p1model a-a\r\n"
+            "p2model b-b\r\n"
+            "gameinfo 1\r\n"
+            "p1cross 0\r\n"
+            "p2cross 1\r\n"
+            "showfps 1\r\n"
+            "msensitivity 10\r\n"
+            "ksensitivity 0\r\n"
+            "fraglimit 0\r\n"
+            "timelimit 0\r\n"
+            "bgcolor 143146192\r\n"
+            "gameinfocolor 000000000\r\n");
+  EXPECT_FALSE(fs::exists(dir.Path("config.cfg.tmp")));
+}
+
+TEST_F(ConfigTest, LogEndsWithTheStopRecordingEcho) {
+  g->AddConsoleLine("first");
+  dir.Write("config.cfg", "p1bot 1\r\n");
+  Run("exec config");
+  console::SaveConfigAndLog(*g);
+  EXPECT_EQ(dir.Read("conlog.txt"), "first\r\n]exec config\r\n]p1bot 1\r\n]stoprecord\r\n");
+}
+
+TEST_F(ConfigTest, ShutdownStopsARecording) {
+  g->MatchActive = 1;
+  g->demo.RecordingName = "duel";
+  g->menu.RecordDemoName = "duel";
+  console::SaveConfigAndLog(*g);
+  EXPECT_TRUE(g->demo.RecordingName.empty());
+  EXPECT_TRUE(g->menu.RecordDemoName.empty());
+}
+
+TEST_F(ConfigTest, SavesTheMenuLimitsAndKeysWithoutNames) {
+  g->settings.fraglimit = 3;
+  g->settings.MenuFragLimit = 30;
+  g->settings.MenuTimeLimit = 7;
+  g->KeyAssignment[console::kP1Fire][0] = 91;  // the left Windows key has no name
+  g->settings.p2model = 9;                     // no such entry
+  const std::vector<std::string> script = console::BuildConfigScript(*g);
+  ASSERT_EQ(script.size(), 27u);
+  EXPECT_EQ(script[4], "bind  p1fire");
+  EXPECT_EQ(script[16], "p2model ");
+  EXPECT_EQ(script[23], "fraglimit 30");
+  EXPECT_EQ(script[24], "timelimit 7");
+}
+
+TEST_F(ConfigTest, SavedValuesNeverSpillIntoAnotherLine) {
+  g->settings.p1name = "Bob\r\nquit";
+  const std::vector<std::string> script = console::BuildConfigScript(*g);
+  EXPECT_EQ(script[13], "p1name Bob");
+}
+
+// Every saved value, changed from its start value, written and read back by
+// a fresh game object as start-up does.
+TEST_F(ConfigTest, ConfigurationSurvivesARestart) {
+  const char* lines[] = {"bind space p1fire",
+                         "bind num+ p2goforward",
+                         "bind f1 p1goforward",
+                         "bind ~ p2goback",
+                         "bind q p1stepleft",
+                         "bind e p1stepright",
+                         "bind 1 p1turnleft",
+                         "bind 2 p1turnright",
+                         "bind tab p1changeweapon",
+                         "bind home p2stepleft",
+                         "bind end p2stepright",
+                         "bind enter p1goback",
+                         "p1bot 1",
+                         "p1name Gunner",
+                         "p2name Rocky",
+                         "p1model b-b",
+                         "p2model a-a",
+                         "gameinfo 0",
+                         "p1cross 0",
+                         "p2cross 0",
+                         "showfps 0",
+                         "msensitivity 3",
+                         "ksensitivity 7",
+                         "fraglimit 25",
+                         "timelimit 15",
+                         "bgcolor 001002003",
+                         "gameinfocolor 250128064"};
+  for (const char* line : lines) Run(line);
+  const std::vector<std::string> written = console::BuildConfigScript(*g);
+  const console::Settings before = g->settings;
+  console::SaveConfigAndLog(*g);
+
+  platform::HeadlessBackend second_backend;
+  app::TGameform again(second_backend, dir.Root());
+  again.ModelList = {"a-a", "b-b"};
+  console::SetDefaultKeys(again);
+  console::ExecuteLine(again, "]exec config");
+
+  EXPECT_EQ(console::BuildConfigScript(again), written);
+  const console::Settings& after = again.settings;
+  EXPECT_EQ(after.p1bot, 1);
+  EXPECT_EQ(after.p1name, "Gunner");
+  EXPECT_EQ(after.p2name, "Rocky");
+  EXPECT_EQ(after.p1model, 1);
+  EXPECT_EQ(after.p2model, 0);
+  EXPECT_EQ(after.gameinfo, 0);
+  EXPECT_EQ(after.showfps, 0);
+  EXPECT_EQ(after.msensitivity, 3);
+  EXPECT_EQ(after.ksensitivity, 7);
+  EXPECT_EQ(after.fraglimit, 25);
+  EXPECT_EQ(after.MenuFragLimit, 25);
+  EXPECT_EQ(after.timelimit, 15);
+  EXPECT_EQ(after.MenuTimeLimit, 15);
+  EXPECT_EQ(after.bgcolor, before.bgcolor);
+  EXPECT_EQ(after.gameinfocolor, platform::MakeColor(250, 128, 64));
+  EXPECT_EQ(again.KeyAssignment[console::kP1Fire][0], 32);
+  EXPECT_EQ(again.KeyAssignment[console::kP2Back][0], 192);
+  EXPECT_EQ(again.KeyAssignment[console::kP1Back][0], 13);
+}
+
+TEST_F(ConfigTest, CyrillicNameRoundTripsInWindows1251) {
+  const std::string name = "\xC8\xE3\xEE\xF0\xFC\xB8";  // "Игорьё" in Windows-1251
+  dir.Write("names.cfg", "p2name " + name + "\r\n");
+  Run("exec names");
+  ASSERT_EQ(g->settings.p2name, name);
+  console::SaveConfigAndLog(*g);
+  EXPECT_NE(dir.Read("config.cfg").find("\r\np2name " + name + "\r\n"), std::string::npos);
+
+  platform::HeadlessBackend second_backend;
+  app::TGameform again(second_backend, dir.Root());
+  console::ExecuteLine(again, "]exec config");
+  EXPECT_EQ(again.settings.p2name, name);
+}
+
+TEST(WriteTextFile, ReplacesTheOldFileWhole) {
+  TempGameDir dir;
+  dir.Write("out.txt", "old contents that are longer\r\n");
+  std::string error;
+  ASSERT_TRUE(console::WriteTextFile(dir.Path("out.txt"), {"a", "", "b"}, &error)) << error;
+  EXPECT_EQ(dir.Read("out.txt"), "a\r\n\r\nb\r\n");
+  ASSERT_TRUE(console::WriteTextFile(dir.Path("out.txt"), {}, &error));
+  EXPECT_EQ(dir.Read("out.txt"), "");
+}
+
+TEST(WriteTextFile, FailureKeepsTheOldFile) {
+  TempGameDir dir;
+  dir.Write("config.cfg", "bind W p1goforward\r\n");
+  // The temporary file cannot be created where a folder stands in its way.
+  fs::create_directories(dir.Path("config.cfg.tmp"));
+  std::string error;
+  EXPECT_FALSE(console::WriteTextFile(dir.Path("config.cfg"), {"new"}, &error));
+  EXPECT_FALSE(error.empty());
+  EXPECT_EQ(dir.Read("config.cfg"), "bind W p1goforward\r\n");
+  EXPECT_TRUE(fs::is_directory(dir.Path("config.cfg.tmp")));
+}
+
+TEST(WriteTextFile, FailsWhenTheTargetIsAFolderOrTheFolderIsMissing) {
+  TempGameDir dir;
+  fs::create_directories(dir.Path("target/inner"));
+  std::string error;
+  EXPECT_FALSE(console::WriteTextFile(dir.Path("target"), {"x"}, &error));
+  EXPECT_FALSE(error.empty());
+  EXPECT_TRUE(fs::is_directory(dir.Path("target/inner")));
+  EXPECT_FALSE(fs::exists(dir.Path("target.tmp")));
+  error.clear();
+  EXPECT_FALSE(console::WriteTextFile(dir.Path("nowhere/file.txt"), {"x"}, &error));
+  EXPECT_FALSE(error.empty());
+}
+
+TEST_F(ConfigTest, FailedConfigWriteIsReportedInTheLogAndOnStandardError) {
+  fs::create_directories(dir.Path("config.cfg/keep"));
+  ::testing::internal::CaptureStderr();
+  console::SaveConfigAndLog(*g);
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("config.cfg"), std::string::npos);
+  const std::string log = dir.Read("conlog.txt");
+  EXPECT_NE(log.find("]stoprecord\r\n"), std::string::npos);
+  EXPECT_NE(log.find(dir.Path("config.cfg") + ": "), std::string::npos) << log;
+}
+
+TEST_F(ConfigTest, MissingDataFolderIsReportedAndNothingBreaks) {
+  fs::remove_all(dir.Path(""));
+  ::testing::internal::CaptureStderr();
+  console::SaveConfigAndLog(*g);
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("config.cfg"), std::string::npos);
+  EXPECT_NE(err.find("conlog.txt"), std::string::npos);
+  EXPECT_FALSE(fs::exists(dir.Path("")));
+}
+
+}  // namespace
+}  // namespace console_test

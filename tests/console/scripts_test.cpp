@@ -1,0 +1,97 @@
+// exec: script files, nesting, the depth limit and the names it refuses.
+#include "console_fixture.h"
+#include "platform/text_codec.h"
+
+namespace console_test {
+namespace {
+
+TEST(SplitScriptLines, EndsAtCrLfCrOrLf) {
+  using Lines = std::vector<std::string>;
+  EXPECT_EQ(console::SplitScriptLines(""), Lines{});
+  EXPECT_EQ(console::SplitScriptLines("a"), Lines{"a"});
+  EXPECT_EQ(console::SplitScriptLines("a\r\n"), Lines{"a"});
+  EXPECT_EQ(console::SplitScriptLines("a\r\nb\rc\nd"), (Lines{"a", "b", "c", "d"}));
+  EXPECT_EQ(console::SplitScriptLines("a\r\n\r\n\n"), (Lines{"a", "", ""}));
+  EXPECT_EQ(console::SplitScriptLines("\n\r"), (Lines{"", ""}));  // LF then a lone CR
+  EXPECT_EQ(console::SplitScriptLines(std::string("x\0y\n", 4)), Lines{std::string("x\0y", 3)});
+}
+
+TEST_F(ConsoleTest, ScriptLinesRunWithAPromptInFront) {
+  dir.Write("setup.cfg", "fraglimit 7\r\n\r\nP1NAME Ace\r\nfraglimit");
+  const std::vector<std::string> out = Run("exec SETUP");
+  EXPECT_EQ(out, (std::vector<std::string>{"]exec setup", "]fraglimit 7", "]", "]p1name ace",
+                                           "]fraglimit", "fraglimit=7"}));
+  EXPECT_EQ(g->settings.p1name, "Ace");
+  EXPECT_EQ(g->console.CommandHistory.back(), "fraglimit");
+  EXPECT_EQ(g->console.CommandHistory.size(), 6u);
+}
+
+TEST_F(ConsoleTest, InnerScriptRunsInPlaceThenTheOuterContinues) {
+  dir.Write("outer.cfg", "p1name first\nexec inner\np1name last\n");
+  dir.Write("inner.cfg", "p2name inner\nfraglimit 3\n");
+  EXPECT_EQ(Run("exec outer"),
+            (std::vector<std::string>{"]exec outer", "]p1name first", "]exec inner",
+                                      "]p2name inner", "]fraglimit 3", "]p1name last"}));
+  EXPECT_EQ(g->settings.p1name, "last");
+  EXPECT_EQ(g->console.exec_depth, 0);
+}
+
+size_t CountLinesStartingWith(const std::vector<std::string>& lines, const std::string& prefix) {
+  size_t n = 0;
+  for (const std::string& line : lines) n += line.compare(0, prefix.size(), prefix) == 0;
+  return n;
+}
+
+TEST_F(ConsoleTest, SelfRunningScriptStopsAtTheDepthLimit) {
+  // Three calls of itself per level would mean 3^16 lines without the stop.
+  dir.Write("loop.cfg", "fraglimit 1\nexec loop\nexec loop\nexec loop\n");
+  const std::vector<std::string> out = Run("exec loop");
+  EXPECT_EQ(CountLinesStartingWith(out, "]exec loop"), 1u + console::kMaxScriptDepth);
+  EXPECT_EQ(CountLinesStartingWith(out, "exec loop: "), 1u);
+  EXPECT_EQ(g->console.exec_depth, 0);
+  // The game goes on, and scripts run again afterwards.
+  dir.Write("after.cfg", "timelimit 4\n");
+  Run("exec after");
+  EXPECT_EQ(g->settings.timelimit, 4);
+  EXPECT_EQ(g->console.InputLine, "]");
+}
+
+TEST_F(ConsoleTest, ScriptsRunningEachOtherStopToo) {
+  dir.Write("ping.cfg", "exec pong\nexec pong\n");
+  dir.Write("pong.cfg", "exec ping\nexec ping\n");
+  const std::vector<std::string> out = Run("exec ping");
+  EXPECT_EQ(out.size(), 2u + console::kMaxScriptDepth);  // the echoes and one message
+  EXPECT_EQ(CountLinesStartingWith(out, "exec p"), 1u);
+}
+
+TEST_F(ConsoleTest, NamesThatLeaveTheDataFolderRunNothing) {
+  // A script beside baseru/ and one in a subfolder: neither may run.
+  std::ofstream(dir.Root() + "/outside.cfg") << "fraglimit 9\n";
+  fs::create_directories(dir.Path("sub"));
+  dir.Write("sub/inside.cfg", "fraglimit 9\n");
+  for (const char* name : {"../outside", "..\\outside", "sub/inside", "sub\\inside", ".."}) {
+    EXPECT_EQ(Run(std::string("exec ") + name).size(), 1u) << name;
+  }
+  // A NUL would cut the path short of ".cfg" and reach the file "nul".
+  dir.Write("nul", "fraglimit 9\n");
+  EXPECT_EQ(Run(std::string("exec nul\0x", 10)).size(), 1u);
+  EXPECT_EQ(g->settings.fraglimit, 0);
+}
+
+TEST_F(ConsoleTest, AFolderNamedLikeAScriptIsNoScript) {
+  fs::create_directories(dir.Path("odd.cfg"));
+  EXPECT_EQ(Run("exec odd").size(), 1u);
+}
+
+TEST_F(ConsoleTest, BinaryScriptRunsWithoutHarm) {
+  std::string noise;
+  for (int i = 0; i < 4096; ++i) noise += static_cast<char>((i * 37 + 11) % 256);
+  noise += "\nfraglimit 12\n" + std::string(200000, 'x') + "\n";
+  dir.Write("noise.cfg", noise);
+  Run("exec noise");
+  EXPECT_EQ(g->settings.fraglimit, 12);
+  EXPECT_EQ(g->console.ConsoleLines.back(), "]" + std::string(200000, 'x'));
+}
+
+}  // namespace
+}  // namespace console_test

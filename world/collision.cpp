@@ -1,0 +1,108 @@
+// Pixel tests against the wall grid, the players' movement resolution and
+// the on-screen test.
+#include "world/collision.h"
+
+#include <string>
+
+#include "app/gameform1.h"
+#include "world/geometry.h"
+#include "world/map.h"
+#include "world/player.h"
+
+namespace world {
+
+namespace {
+
+constexpr int kBox = 40;        // a player's box
+constexpr int kInnerFirst = 3;  // the wall-test square: x+3 .. x+37
+constexpr int kInnerLast = 37;
+constexpr int kDeathFrames = 3;  // frames per death-animation pattern
+constexpr int kGibThreshold = -51;
+
+bool InsideGrid(int x, int y) {
+  return x >= -1 && x < kWallColumns - 1 && y >= -1 && y < kWallStride - 1;
+}
+
+// Patterns of the other player's death picture, "pl<n>die<variant>".
+int DeathPatternCount(app::TGameform& g, const Tplayer& p) {
+  const platform::Picture* picture =
+      g.images.Find("pl" + std::to_string(p.Number) + "die" + std::to_string(p.DeathVariant));
+  return picture ? picture->PatternCount() : 0;
+}
+
+bool Overlaps(const Tplayer& a, const Tplayer& b) {
+  return a.x + kBox > b.x && b.x + kBox > a.x && a.y + kBox > b.y && b.y + kBox > a.y;
+}
+
+}  // namespace
+
+bool IsWall(const Tmap& map, int x, int y) {
+  if (!InsideGrid(x, y)) return true;
+  return map.Walls[Tmap::WallIndex(x, y)] != map.EmptyIndex;
+}
+
+bool IsBlocked(const Tmap& map, int x, int y) {
+  return x < 0 || y < 0 || x > map.Width || y > map.Height || IsWall(map, x, y);
+}
+
+void ResolveWallCollision(app::TGameform& g, Tplayer& p) {
+  const Tmap* map = g.world.map.get();
+  if (!map) return;
+  const int x0 = Rnd(p.x);
+  for (int i = x0 + kInnerFirst; i <= x0 + kInnerLast; ++i) {
+    // y may have been reset by an earlier column.
+    const int y0 = Rnd(p.y);
+    for (int j = y0 + kInnerFirst; j <= y0 + kInnerLast; ++j) {
+      // One more step ahead by the frame's own motion, vertically first.
+      const int t = j + (Rnd(p.y) - p.PrevY);
+      if (t > 0 && IsWall(*map, i, t)) {
+        p.y = p.PrevY;
+        continue;
+      }
+      const int s = i + (Rnd(p.x) - p.PrevX);
+      if (s > 0 && IsWall(*map, s, j)) {
+        p.x = p.PrevX;
+        continue;
+      }
+      if (IsWall(*map, i, j)) {
+        p.x = p.PrevX;
+        p.y = p.PrevY;
+      }
+    }
+  }
+}
+
+void ResolvePlayerOverlap(app::TGameform& g, Tplayer& p) {
+  const Tplayer* o = g.world.Other(p.Number == 1 ? 1 : 2);
+  if (!o || o == &p) return;
+  if (!o->Alive) {
+    // A corpse blocks while its death animation runs, unless it burst.
+    const bool animating = o->AnimCounter < kDeathFrames * DeathPatternCount(g, *o);
+    if (!animating || o->Health < kGibThreshold) return;
+  }
+  const double x1 = p.x;
+  if (!Overlaps(p, *o)) return;
+  p.x = p.PrevX;
+  if (Overlaps(p, *o)) {
+    p.x = Rnd(x1);
+    p.y = p.PrevY;
+  }
+}
+
+bool IsOnScreen(const app::TGameform& g, double x, double y) {
+  const Tmap* map = g.world.map.get();
+  if (map && map->Width == 640) return true;
+  const int rx = Rnd(x), ry = Rnd(y);
+  switch (g.settings.cameratype) {
+    case 0:
+      return rx >= -20 && rx < 660 && ry >= -20 && ry < 500;
+    case 1: {
+      const int sx = rx + g.world.CameraX, sy = ry + g.world.CameraY;
+      return sx >= -20 && sx < 660 && sy >= -20 && sy < 500;
+    }
+    default:
+      return false;
+  }
+}
+
+}  // namespace world

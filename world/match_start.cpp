@@ -1,0 +1,111 @@
+// Match start: the random tables, a fresh world on the selected map and the
+// two players at their spawn points.
+//
+// The map is loaded before anything else is touched, so that a map that
+// cannot be read leaves the running (or paused) match exactly as it was.
+#include "world/match_start.h"
+
+#include <memory>
+#include <string>
+
+#include "app/gameform1.h"
+#include "combat/frame_steps.h"
+#include "console/interpreter.h"
+#include "platform/text_codec.h"
+#include "world/demo.h"
+#include "world/geometry.h"
+#include "world/map.h"
+#include "world/player.h"
+
+namespace world {
+namespace {
+
+// Every choice that a replay must repeat is drawn from these tables.
+void MakeRandomTables(app::TGameform& g) {
+  for (int i = 0; i <= 100; ++i) {
+    g.world.SpawnTable[i] = static_cast<uint8_t>(g.Random(10));
+    g.world.DeathAnimTable[i] = static_cast<uint8_t>(g.Random(3));
+    g.world.SpreadTable[i] = static_cast<uint8_t>(g.Random(31));
+  }
+}
+
+void MarkSpawn(app::TGameform& g, int number) {
+  const Tplayer& p = *g.world.players[number];
+  g.world.spawn_effect[number] = {Rnd(p.x) - 20, Rnd(p.y) - 20, 0};
+}
+
+// The selected map in a new object; null, with a console line, when it
+// cannot be loaded.
+std::unique_ptr<Tmap> LoadSelectedMap(app::TGameform& g) {
+  auto map = std::make_unique<Tmap>();
+  std::string error;
+  if (map->Load(g, &error)) return map;
+  const auto& list = g.menu.MapList;
+  const int index = g.menu.MapIndex;
+  const std::string name =
+      (index >= 0 && index < static_cast<int>(list.size())) ? list[index] : std::string();
+  g.AddConsoleLine(platform::Cp1251("Не загружается карта ") + name + ": " + error);
+  return nullptr;
+}
+
+// Step 12: a new recording gets its file, and the display is set up again.
+void StartRecordingIfNamed(app::TGameform& g) {
+  if (g.demo.RecordingName.empty()) return;
+  CreateDemoFile(g);
+  g.backend.FinalizeDisplay();
+  g.backend.InitDisplay(g.menu.FullScreen != 0, g.bits_per_pixel);
+  g.canvas.SetBrush(platform::MakeColor(255, 255, 255), /*clear=*/true);
+}
+
+}  // namespace
+
+void ResetWorld(app::TGameform& g) {
+  combat::ClearCombatForNewMatch(g);
+  g.world.Deaths1 = g.world.Deaths2 = 0;
+  g.world.Gibbed1 = g.world.Gibbed2 = 0;
+}
+
+void PlaceStartingPlayers(app::TGameform& g) {
+  if (!g.world.map) return;
+  g.world.SpawnIndex = (g.world.SpawnIndex + 1) % 101;
+  // Tables may come from a demo file: an entry past the ten points wraps.
+  const int entry = g.world.SpawnTable[g.world.SpawnIndex] % kSpawnPoints;
+  const SpawnPoint first = g.world.map->SpawnPoints[entry];
+  g.world.players[1] = std::make_unique<Tplayer>(g, first.x, first.y, 0, 1);
+  MarkSpawn(g, 1);
+
+  const SpawnPoint second = ChooseSpawnPoint(g, *g.world.players[1]);
+  g.world.players[2] = std::make_unique<Tplayer>(g, second.x, second.y, 0, 2);
+  MarkSpawn(g, 2);
+}
+
+void StartMatch(app::TGameform& g) {
+  std::unique_ptr<Tmap> map = LoadSelectedMap(g);
+  if (!map) {
+    g.GameState = app::gsNewGame;
+    return;
+  }
+
+  g.world.EventFlags1 = g.world.EventFlags2 = 0;
+  MakeRandomTables(g);
+  g.world.SpawnIndex = g.world.DeathAnimIndex = g.world.SpreadIndex = 0;
+  g.settings.cameratype = 0;
+  g.Replaying = 0;
+  console::ExecuteLine(g, "astoprecord");
+  ResetWorld(g);
+
+  g.demo.RecordingName = g.menu.RecordDemoName;
+  g.settings.timelimit = g.settings.MenuTimeLimit;
+  g.settings.fraglimit = g.settings.MenuFragLimit;
+  g.MatchActive = 1;
+  g.MatchFrames = 0;
+
+  g.world.map = std::move(map);
+  g.world.Frags1 = g.world.Frags2 = 0;
+  PlaceStartingPlayers(g);
+  g.PlaySound("respawn");
+
+  StartRecordingIfNamed(g);
+}
+
+}  // namespace world

@@ -1,0 +1,328 @@
+// Player models: the model list and the .kmd loader.
+//
+// A load is all or nothing for the description and the four pictures:
+// everything is read into temporaries and only committed to the player's
+// record and pictures when every key converted and every picture loaded.
+// The wave files are loaded afterwards, one by one, as the game always did:
+// a missing one is reported and the game asked to close.
+#include "world/models.h"
+
+#include <ini.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <sstream>
+#include <system_error>
+#include <vector>
+
+#include "app/gameform1.h"
+#include "platform/picture.h"
+#include "platform/text_codec.h"
+
+namespace world {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr size_t kMaxPictureName = 77;
+
+constexpr const char* kWaveFiles[7] = {"pain25_1.wav",  "pain50_1.wav", "pain75_1.wav",
+                                       "pain100_1.wav", "death1.wav",   "death2.wav",
+                                       "death3.wav"};
+constexpr const char* kSoundSuffixes[7] = {"pain25", "pain50", "pain75", "pain100",
+                                           "die1",   "die2",   "die3"};
+
+std::string Lower(std::string s) {
+  for (char& c : s)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return s;
+}
+
+bool EndsWithNoCase(const std::string& s, const std::string& suffix) {
+  return s.size() >= suffix.size() && Lower(s.substr(s.size() - suffix.size())) == suffix;
+}
+
+// A name that stays inside its folder: no separators, no "..", no drive.
+bool IsPlainFileName(const std::string& name) {
+  if (name.empty() || name == ".") return false;
+  if (name.find("..") != std::string::npos) return false;
+  return name.find_first_of("/\\:") == std::string::npos && name.find('\0') == std::string::npos;
+}
+
+// The entry of `folder` named `name`, exactly or else ignoring ASCII case
+// (the data was made on a file system that ignores case); empty if none.
+std::string FindInFolder(const std::string& folder, const std::string& name) {
+  std::error_code ec;
+  const fs::path exact = fs::path(folder) / name;
+  if (fs::is_regular_file(exact, ec)) return exact.string();
+  const std::string wanted = Lower(name);
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    if (Lower(it->path().filename().string()) == wanted && it->is_regular_file(ec))
+      return it->path().string();
+  }
+  return "";
+}
+
+// Sorted names of the entries of a folder that pass `keep`.
+template <class Keep>
+std::vector<std::string> SortedEntries(const std::string& folder, Keep keep) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+    if (keep(*it)) names.push_back(it->path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Section "main" of a .kmd.  Section and key names ignore case and the
+// first of repeated keys wins, as with the Windows INI reader.
+using KeyValues = std::map<std::string, std::string>;
+
+int CollectMainSection(void* user, const char* section, const char* name, const char* value) {
+  if (Lower(section) != "main") return 1;
+  static_cast<KeyValues*>(user)->emplace(Lower(name), value);
+  return 1;
+}
+
+bool ReadDescription(const std::string& path, KeyValues* keys) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream text;
+  text << in.rdbuf();
+  // Malformed lines are skipped; whatever parsed still counts.
+  ini_parse_string(text.str().c_str(), CollectMainSection, keys);
+  return true;
+}
+
+// Decimal whole number with an optional sign, within 32 bits.
+bool ParseWhole(const std::string& text, int32_t* out) {
+  if (text.empty()) return false;
+  size_t i = (text[0] == '-' || text[0] == '+') ? 1 : 0;
+  if (i == text.size()) return false;
+  for (size_t k = i; k < text.size(); ++k)
+    if (text[k] < '0' || text[k] > '9') return false;
+  if (text.size() - i > 10) return false;
+  const long long v = std::strtoll(text.c_str(), nullptr, 10);
+  if (v < INT32_MIN || v > INT32_MAX) return false;
+  *out = static_cast<int32_t>(v);
+  return true;
+}
+
+// Collects the description's values; the first fault ends the reading.
+class DescriptionReader {
+ public:
+  explicit DescriptionReader(const KeyValues& keys) : keys_(keys) {}
+
+  bool ok() const { return fault_.empty(); }
+  const std::string& fault() const { return fault_; }
+
+  // Stored in one byte, like the game's record.
+  uint8_t Byte(const char* key, bool absolute = false) {
+    int32_t v = 0;
+    if (!Whole(key, &v)) return 0;
+    if (absolute && v < 0) v = -v;
+    return static_cast<uint8_t>(v & 0xFF);
+  }
+
+  std::string PictureName(const char* key) {
+    std::string name;
+    if (!Text(key, &name)) return "";
+    if (name.size() > kMaxPictureName) name.resize(kMaxPictureName);
+    return name;
+  }
+
+  // Nine digits RRRGGGBBB, each group a whole number.
+  platform::ColorRef Color(const char* key) {
+    std::string text;
+    if (!Text(key, &text)) return 0;
+    int32_t rgb[3] = {};
+    for (int k = 0; k < 3 && ok(); ++k) {
+      if (text.size() < 9 || !ParseWhole(text.substr(3 * k, 3), &rgb[k]))
+        Fail(std::string(key) + " = " + text + platform::Cp1251(": не цвет RRRGGGBBB"));
+    }
+    return platform::MakeColor(rgb[0], rgb[1], rgb[2]);
+  }
+
+ private:
+  bool Text(const char* key, std::string* out) {
+    if (!ok()) return false;
+    auto it = keys_.find(key);
+    if (it == keys_.end()) {
+      Fail(platform::Cp1251("нет ключа ") + key);
+      return false;
+    }
+    *out = it->second;
+    return true;
+  }
+  bool Whole(const char* key, int32_t* out) {
+    std::string text;
+    if (!Text(key, &text)) return false;
+    if (ParseWhole(text, out)) return true;
+    Fail(std::string(key) + " = " + text + platform::Cp1251(": не целое число"));
+    return false;
+  }
+  void Fail(const std::string& fault) {
+    if (fault_.empty()) fault_ = fault;
+  }
+
+  const KeyValues& keys_;
+  std::string fault_;
+};
+
+ModelRecord ReadRecord(DescriptionReader& in) {
+  ModelRecord r;
+  r.walkx = in.Byte("walkx");
+  r.walky = in.Byte("walky");
+  r.die1x = in.Byte("die1x");
+  r.die1y = in.Byte("die1y");
+  r.die2x = in.Byte("die2x");
+  r.die2y = in.Byte("die2y");
+  r.die3x = in.Byte("die3x");
+  r.die3y = in.Byte("die3y");
+  r.weapx = in.Byte("weapx");
+  r.weapy = in.Byte("weapy");
+  r.weapx1 = in.Byte("weapx1");
+  r.weapy1 = in.Byte("weapy1", /*absolute=*/true);
+  r.walkbmp = in.PictureName("walkbmp");
+  r.die1bmp = in.PictureName("die1bmp");
+  r.die2bmp = in.PictureName("die2bmp");
+  r.die3bmp = in.PictureName("die3bmp");
+  r.transparent = in.Color("transparentcolor");
+  return r;
+}
+
+// The four pictures of a model: walk, then deaths 1..3.
+struct PictureSlot {
+  std::string target;  // "pl1walk", "pl1die1", ...
+  std::string file;
+  int width, height;
+};
+
+std::vector<PictureSlot> PictureSlots(int number, const ModelRecord& r) {
+  const std::string p = "pl" + std::to_string(number);
+  return {{p + "walk", r.walkbmp, r.walkx, r.walky},
+          {p + "die1", r.die1bmp, r.die1x, r.die1y},
+          {p + "die2", r.die2bmp, r.die2x, r.die2y},
+          {p + "die3", r.die3bmp, r.die3x, r.die3y}};
+}
+
+bool LoadPictureInto(const std::string& folder, const std::string& file, platform::Picture* out,
+                     std::string* fault) {
+  if (!IsPlainFileName(file)) {
+    *fault = platform::Cp1251("недопустимое имя рисунка ") + file;
+    return false;
+  }
+  const std::string path = FindInFolder(folder, file);
+  if (path.empty()) {
+    *fault = platform::Cp1251("нет такого файла ") + file;
+    return false;
+  }
+  if (!out->LoadFile(path)) {
+    *fault = platform::Cp1251("не читается рисунок ") + file;
+    return false;
+  }
+  return true;
+}
+
+void CommitPicture(platform::Picture& target, const platform::Picture& loaded, int width,
+                   int height, platform::ColorRef transparent) {
+  target.SetImage(loaded.Width(), loaded.Height(), loaded.Source());
+  target.SetPatternSize(width, height);
+  target.SetTransparentColor(transparent);
+  target.Restore();
+}
+
+void LoadWaves(app::TGameform& g, int number, const std::string& folder) {
+  const std::string prefix = "p" + std::to_string(number);
+  for (int k = 0; k < 7; ++k) {
+    const std::string path = FindInFolder(folder, kWaveFiles[k]);
+    if (path.empty()) {
+      g.AddConsoleLine(platform::Cp1251(" Нет такого файла: ") + kWaveFiles[k]);
+      g.RequestQuit();
+      continue;
+    }
+    platform::Sound* sound = g.snd.Find(prefix + kSoundSuffixes[k]);
+    if (sound && !sound->LoadFile(path))
+      g.AddConsoleLine(platform::Cp1251(" Не читается файл: ") + kWaveFiles[k]);
+  }
+  g.snd.Restore();
+}
+
+}  // namespace
+
+void SplitModelEntry(const std::string& entry, std::string* folder, std::string* name) {
+  const size_t dash = entry.find('-');
+  if (dash == std::string::npos) {
+    *folder = "";
+    *name = entry;
+    return;
+  }
+  *folder = entry.substr(0, dash);
+  const size_t next = entry.find('-', dash + 1);
+  *name = entry.substr(dash + 1, next == std::string::npos ? std::string::npos : next - dash - 1);
+}
+
+void ListModels(app::TGameform& g) {
+  g.ModelList.clear();
+  const std::string root = g.DataPath("models");
+  const auto folders = SortedEntries(root, [](const fs::directory_entry& e) {
+    std::error_code ec;
+    return e.is_directory(ec);
+  });
+  for (const std::string& folder : folders) {
+    const auto files = SortedEntries(root + "/" + folder, [](const fs::directory_entry& e) {
+      std::error_code ec;
+      return e.is_regular_file(ec) && EndsWithNoCase(e.path().filename().string(), ".kmd");
+    });
+    for (const std::string& file : files)
+      g.ModelList.push_back(folder + "-" + file.substr(0, file.find('.')));
+  }
+}
+
+bool LoadModel(app::TGameform& g, int number, int index) {
+  if (number != 1 && number != 2) return false;
+  if (index < 0 || index >= static_cast<int>(g.ModelList.size())) return false;
+
+  std::string folder_name, model_name;
+  SplitModelEntry(g.ModelList[index], &folder_name, &model_name);
+  const std::string shown = "models/" + folder_name + "/" + model_name + ".kmd";
+  auto report = [&](const std::string& fault) {
+    g.AddConsoleLine(shown + ": " + fault);
+    return false;
+  };
+  if (!IsPlainFileName(folder_name) || !IsPlainFileName(model_name))
+    return report(platform::Cp1251("недопустимое имя модели"));
+
+  const std::string folder = g.DataPath("models/" + folder_name);
+  const std::string kmd = FindInFolder(folder, model_name + ".kmd");
+  KeyValues keys;
+  if (kmd.empty() || !ReadDescription(kmd, &keys))
+    return report(platform::Cp1251("нет такого файла"));
+
+  DescriptionReader reader(keys);
+  ModelRecord record = ReadRecord(reader);
+  if (!reader.ok()) return report(reader.fault());
+
+  const std::vector<PictureSlot> slots = PictureSlots(number, record);
+  std::vector<platform::Picture> loaded(slots.size());
+  for (size_t k = 0; k < slots.size(); ++k) {
+    std::string fault;
+    if (!LoadPictureInto(folder, slots[k].file, &loaded[k], &fault)) return report(fault);
+    if (!g.images.Find(slots[k].target))
+      return report(platform::Cp1251("нет рисунка ") + slots[k].target);
+  }
+
+  record.index = index;
+  g.models[number] = record;
+  for (size_t k = 0; k < slots.size(); ++k)
+    CommitPicture(*g.images.Find(slots[k].target), loaded[k], slots[k].width, slots[k].height,
+                  record.transparent);
+  LoadWaves(g, number, folder);
+  return true;
+}
+
+}  // namespace world
