@@ -13,40 +13,16 @@
 
 #include "app/gameform1.h"
 #include "console/interpreter.h"
+#include "../support/temp_game_dir.h"
 
 namespace console_test {
 
 namespace fs = std::filesystem;
 
-class TempGameDir {
+// root/baseru/, removed at the end of the test.
+class TempGameDir : public testing_support::TempGameDir {
  public:
-  TempGameDir() {
-    static int counter = 0;
-    root_ = fs::temp_directory_path() /
-            ("kb_console_test_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
-    fs::remove_all(root_);
-    fs::create_directories(root_ / "baseru");
-  }
-  ~TempGameDir() {
-    std::error_code ec;
-    fs::remove_all(root_, ec);
-  }
-  std::string Root() const { return root_.string(); }
-  std::string Path(const std::string& relative) const {
-    return (root_ / "baseru" / relative).string();
-  }
-  void Write(const std::string& relative, const std::string& content) const {
-    std::ofstream(Path(relative), std::ios::binary) << content;
-  }
-  std::string Read(const std::string& relative) const {
-    std::ifstream in(Path(relative), std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
-
- private:
-  fs::path root_;
+  TempGameDir() : testing_support::TempGameDir("kb_console_test") {}
 };
 
 // The game as start-up leaves the console before the configuration script:

@@ -16,39 +16,16 @@
 #include "app/gameform1.h"
 #include "world/demo.h"
 #include "world/map_text.h"
+#include "../support/temp_game_dir.h"
 
 namespace demo_test {
 
 namespace fs = std::filesystem;
 
 // root/baseru/{maps,demos}, removed at the end of the test.
-class TempGameDir {
+class TempGameDir : public testing_support::TempGameDir {
  public:
-  TempGameDir() {
-    static int counter = 0;
-    root_ = fs::temp_directory_path() /
-            ("kb_demo_test_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
-    fs::remove_all(root_);
-    fs::create_directories(root_ / "baseru" / "maps");
-    fs::create_directories(root_ / "baseru" / "demos");
-  }
-  ~TempGameDir() {
-    std::error_code ec;
-    fs::remove_all(root_, ec);
-  }
-  std::string Root() const { return root_.string(); }
-  std::string Path(const std::string& relative) const {
-    return (root_ / "baseru" / relative).string();
-  }
-  void Write(const std::string& relative, const std::string& bytes) const {
-    std::ofstream(Path(relative), std::ios::binary) << bytes;
-  }
-  std::string Read(const std::string& relative) const {
-    std::ifstream in(Path(relative), std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-  }
+  TempGameDir() : testing_support::TempGameDir("kb_demo_test", {"maps", "demos"}) {}
   // A 640x480 map without walls; spawn point k at (40 + 50k, 60 + 30k).
   void WriteOpenMap(const std::string& name) const {
     world::MapText text;
@@ -63,9 +40,6 @@ class TempGameDir {
     if (!world::EncodeKmp(text, image, &file, &error)) throw std::runtime_error(error);
     Write("maps/" + name, std::string(file.begin(), file.end()));
   }
-
- private:
-  fs::path root_;
 };
 
 // A game object over a temporary folder, with no start-up run.

@@ -113,7 +113,7 @@ void Armour(Raster& f, Rgba c, float size) {
 }
 
 void Shard(Raster& f) {
-  f.Place(16, 16, 1.45f, -20);
+  f.Place(16, 16, 1.25f, -20);
   Rgba c = Rgb(200, 200, 90);
   f.Fill(Polygon({0, -8, 5, 1, 1, 8, -4, 3}), Linear(-4, -8, Lit(c, 1.4f), 4, 8, Lit(c, 0.5f)));
   f.Fill(Polygon({0, -8, 1, 8, -4, 3}), Lit(c, 0.7f), 0.5f);

@@ -1,0 +1,172 @@
+// A game for fuzzers, the soak and the reliability tests: a scratch
+// baseru/ (on tmpfs when there is one) whose system files, models and maps
+// link to the generated data, and one headless game object on it.
+//
+// Fuzzers make one of these once (static) and call Reset() between inputs,
+// so that an input costs frames, not a start-up.  Everything is removed
+// when the object goes.
+#pragma once
+
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/event_loop.h"
+#include "app/frame_loop.h"
+#include "app/gameform1.h"
+#include "app/startup.h"
+#include "platform/backend.h"
+#include "world/demo.h"
+#include "world/match_start.h"
+
+namespace fuzz {
+
+namespace fs = std::filesystem;
+
+// The generated data: $KB_FUZZ_DATA, else baseru/ beside the executable.
+inline std::string DefaultDataDir() {
+  if (const char* env = std::getenv("KB_FUZZ_DATA")) return env;
+  return app::ExecutableDir() + "/baseru";
+}
+
+// A fresh folder for scratch files, on tmpfs where the machine has one.
+inline fs::path ScratchFolder(const std::string& tag) {
+  static int counter = 0;
+  std::error_code ec;
+  fs::path base = fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
+  fs::path root = base / ("kb_" + tag + "_" + std::to_string(::getpid()) + "_" +
+                          std::to_string(counter++));
+  fs::remove_all(root, ec);
+  fs::create_directories(root);
+  return root;
+}
+
+inline bool WriteBytes(const std::string& path, const void* data, size_t size) {
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (!file) return false;
+  const bool ok = std::fwrite(data, 1, size, file) == size;
+  return std::fclose(file) == 0 && ok;
+}
+
+inline std::string ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+struct FuzzGameOptions {
+  std::vector<std::string> maps = {"arena.kmp"};  // linked from the data's maps/
+  bool link_models = true;                        // models/ links to the data's
+};
+
+class FuzzGame {
+ public:
+  FuzzGame(const std::string& data_dir, const std::string& tag,
+           const FuzzGameOptions& options = FuzzGameOptions())
+      : data_(data_dir), root_(ScratchFolder(tag)) {
+    fs::create_directories(root_ / "baseru" / "system");
+    fs::create_directories(root_ / "baseru" / "maps");
+    fs::create_directories(root_ / "baseru" / "demos");
+    for (const auto& entry : fs::directory_iterator(data_ / "system"))
+      fs::create_symlink(fs::absolute(entry.path()), root_ / "baseru" / "system" / entry.path().filename());
+    for (const std::string& map : options.maps)
+      fs::create_symlink(fs::absolute(data_ / "maps" / map), root_ / "baseru" / "maps" / map);
+    if (options.link_models)
+      fs::create_directory_symlink(fs::absolute(data_ / "models"), root_ / "baseru" / "models");
+    else
+      fs::create_directories(root_ / "baseru" / "models");
+  }
+  ~FuzzGame() {
+    game_.reset();
+    std::error_code ec;
+    fs::remove_all(root_, ec);
+  }
+  FuzzGame(const FuzzGame&) = delete;
+  FuzzGame& operator=(const FuzzGame&) = delete;
+
+  // Start-up, as the game does it; a fixed seed.  The settings and keys
+  // after it are what Reset() goes back to.
+  bool Start() {
+    game_ = std::make_unique<app::TGameform>(backend, root_.string());
+    game_->rng.Seed(1);
+    game_->keep_seed = true;
+    const bool ok = app::FormCreate(*game_, {});
+    settings_ = game_->settings;
+    std::copy(&game_->KeyAssignment[0][0], &game_->KeyAssignment[0][0] + sizeof keys_ / sizeof keys_[0][0],
+              &keys_[0][0]);
+    return ok;
+  }
+
+  app::TGameform& g() { return *game_; }
+  std::string Root() const { return root_.string(); }
+  std::string Path(const std::string& relative) const { return (root_ / "baseru" / relative).string(); }
+  std::string DataPath(const std::string& relative) const { return (data_ / relative).string(); }
+
+  // Back to the main menu with nothing open, the settings of start-up, an
+  // empty console and the same seed, so that inputs do not depend much on
+  // each other.
+  void Reset() {
+    app::TGameform& g = *game_;
+    world::CloseDemoFile(g);
+    g.demo.RecordingName.clear();
+    g.menu.RecordDemoName.clear();
+    g.GameState = app::gsMainMenu;
+    g.MatchActive = 0;
+    g.Replaying = 0;
+    g.quit_requested = false;
+    g.settings = settings_;
+    std::copy(&keys_[0][0], &keys_[0][0] + sizeof keys_ / sizeof keys_[0][0], &g.KeyAssignment[0][0]);
+    std::fill(std::begin(g.InputStates), std::end(g.InputStates), 0);
+    g.MouseFire = 0;
+    g.console.ConsoleLines.clear();
+    g.console.CommandHistory.assign(1, " ");
+    g.console.HistoryIndex = 0;
+    g.console.InputLine = "]";
+    g.console.exec_depth = 0;
+    g.console.scripts_abandoned = false;
+    g.rng.Seed(1);
+    for (int vk = 1; vk < 256; ++vk) backend.SetKey(vk, false);
+    backend.TakeMouseOffsetX();
+    backend.Recorder().Played().clear();
+    backend.Audio().Start();
+  }
+
+  // A match on the named map, as the new-game menu starts it.
+  bool StartMatchOn(const std::string& map) {
+    app::TGameform& g = *game_;
+    for (size_t i = 0; i < g.menu.MapList.size(); ++i) {
+      if (g.menu.MapList[i] != map) continue;
+      g.menu.MapIndex = static_cast<int>(i);
+      g.GameState = app::gsMatch;
+      world::StartMatch(g);
+      return g.GameState == app::gsMatch && g.MatchActive;
+    }
+    return false;
+  }
+
+  // One timer event, 25 ms of the headless clock.
+  void Frame() {
+    backend.AdvanceTime(25);
+    app::TimeTimer(*game_);
+  }
+
+  platform::HeadlessBackend backend;
+
+ private:
+  fs::path data_;
+  fs::path root_;
+  std::unique_ptr<app::TGameform> game_;
+  console::Settings settings_;
+  uint16_t keys_[app::kInputStates][app::kKeySlots] = {};
+};
+
+}  // namespace fuzz
