@@ -88,6 +88,16 @@ void UpdatePlayers(TGameform& g) {
 
 std::string Decimal(uint64_t v) { return std::to_string(v); }
 
+std::string CaptionText(TGameform& g, bool with_clock) {
+  std::string caption = platform::Cp1251("Клацбой");
+  if (with_clock) {
+    caption += platform::Cp1251("   время: ") + Decimal(g.MatchFrames / 2400) + ": " +
+               Decimal((g.MatchFrames % 2400) / 40);
+  }
+  if (g.settings.showfps == 1) caption += "   (fps:" + std::to_string(g.FrameRate) + ")";
+  return caption;
+}
+
 }  // namespace
 
 void FlipScreen(TGameform& g) {
@@ -96,15 +106,7 @@ void FlipScreen(TGameform& g) {
   SetCaption(g);
 }
 
-void SetCaption(TGameform& g) {
-  std::string caption = platform::Cp1251("Клацбой");
-  if (g.GameState == gsMatch) {
-    caption += platform::Cp1251("   время: ") + Decimal(g.MatchFrames / 2400) + ": " +
-               Decimal((g.MatchFrames % 2400) / 40);
-  }
-  if (g.settings.showfps == 1) caption += "   (fps:" + std::to_string(g.FrameRate) + ")";
-  g.backend.SetCaption(caption);
-}
+void SetCaption(TGameform& g) { g.backend.SetCaption(CaptionText(g, g.GameState == gsMatch)); }
 
 // The recording stops (and its file is closed) while the match is still
 // active, then the statistics screen takes over.
@@ -171,7 +173,11 @@ void MatchFrame(TGameform& g) {
   if (!g.demo.RecordingName.empty()) world::WriteDemoFrame(g);  // 16
 
   DrawFullScreenTexts(g);  // 17
-  FlipScreen(g);           // 17, 18
+  g.canvas.Release();
+  g.backend.Present(g.surface);
+  // 18: the clock even when a limit has just ended the match, since this
+  // frame is still a match frame (GameState already says statistics).
+  g.backend.SetCaption(CaptionText(g, true));
 
   for (int n = 1; n <= 2; ++n)  // 19
     if (world::Tplayer* p = g.world.Player(n); p && p->Armor < 0) p->Armor = 0;

@@ -1,4 +1,10 @@
 # libFuzzer targets: one executable per fuzz/fuzz_*.cpp, built with clang.
+# The game's libraries get coverage instrumentation too, or the fuzzers
+# would only see their own harness.
+foreach(library kb_platform kb_core)
+  target_compile_options(${library} PRIVATE -fsanitize=fuzzer-no-link
+    -fsanitize-coverage-ignorelist=${CMAKE_SOURCE_DIR}/fuzz/coverage_ignore.txt)
+endforeach()
 file(GLOB KB_FUZZ_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/fuzz/fuzz_*.cpp)
 foreach(source ${KB_FUZZ_SOURCES})
   get_filename_component(name ${source} NAME_WE)

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <map>
 #include <tuple>
 #include <unordered_map>
@@ -50,7 +51,22 @@ std::string FontFile(Family family, bool bold) {
 struct RenderedText {
   int width = 0, height = 0;
   std::vector<uint8_t> alpha;  // coverage per pixel, row by row
+  // Per row, the columns [ink_begin, ink_end) outside which coverage is 0.
+  std::vector<uint16_t> ink_begin, ink_end;
 };
+
+void FindInk(RenderedText* text) {
+  text->ink_begin.assign(text->height, 0);
+  text->ink_end.assign(text->height, 0);
+  for (int y = 0; y < text->height; ++y) {
+    const uint8_t* row = text->alpha.data() + static_cast<size_t>(y) * text->width;
+    int b = 0, e = text->width;
+    while (b < e && row[b] == 0) ++b;
+    while (e > b && row[e - 1] == 0) --e;
+    text->ink_begin[y] = static_cast<uint16_t>(b);
+    text->ink_end[y] = static_cast<uint16_t>(e);
+  }
+}
 
 }  // namespace
 
@@ -69,7 +85,7 @@ class FontCache {
       if (TTF_Init() != 0) return nullptr;
       started_ = true;
     }
-    const Family family = FamilyOf(face);
+    const Family family = FamilyOfFace(face);
     const auto key = std::make_tuple(family, std::max(size, 1), bold);
     auto found = fonts_.find(key);
     if (found != fonts_.end()) return found->second;
@@ -80,8 +96,15 @@ class FontCache {
 
   const RenderedText* Render(const std::string& face, int size, bool bold,
                              const std::string& cp1251) {
-    std::string key = std::to_string(static_cast<int>(FamilyOf(face))) + ":" +
-                      std::to_string(size) + (bold ? "b:" : ":") + cp1251;
+    // The key is built in a kept buffer: texts drawn every frame are found
+    // without allocating.
+    std::string& key = key_;
+    key.clear();
+    key += static_cast<char>('0' + static_cast<int>(FamilyOfFace(face)));
+    key += ':';
+    AppendNumber(&key, size);
+    key += bold ? "b:" : ":";
+    key += cp1251;
     auto found = texts_.find(key);
     if (found != texts_.end()) return &found->second;
     TTF_Font* font = Font(face, size, bold);
@@ -103,11 +126,32 @@ class FontCache {
         text.alpha[static_cast<size_t>(y) * argb->w + x] = row[x] >> 24;
     }
     SDL_FreeSurface(argb);
+    FindInk(&text);
     if (texts_.size() >= kMaxCachedTexts) texts_.clear();
-    return &texts_.emplace(std::move(key), std::move(text)).first->second;
+    return &texts_.emplace(key, std::move(text)).first->second;
   }
 
  private:
+  static void AppendNumber(std::string* out, int v) {
+    char digits[16];
+    const int n = std::snprintf(digits, sizeof digits, "%d", v);
+    out->append(digits, n > 0 ? static_cast<size_t>(n) : 0);
+  }
+
+  // FamilyOf, remembering the last face asked for (the canvas keeps one).
+  Family FamilyOfFace(const std::string& face) {
+    if (face != last_face_ || !family_known_) {
+      last_face_ = face;
+      last_family_ = FamilyOf(face);
+      family_known_ = true;
+    }
+    return last_family_;
+  }
+
+  std::string key_;
+  std::string last_face_;
+  Family last_family_ = Family::Mono;
+  bool family_known_ = false;
   bool started_ = false;
   std::map<std::tuple<Family, int, bool>, TTF_Font*> fonts_;
   std::unordered_map<std::string, RenderedText> texts_;
@@ -142,11 +186,9 @@ void Canvas::TextOut(int x, int y, const std::string& text_cp1251) {
   for (int row = top; row < bottom; ++row) {
     const uint8_t* alpha = text->alpha.data() + static_cast<size_t>(row - y) * text->width;
     Pixel16* out = surface_.Pixels() + static_cast<size_t>(row) * surface_.Width();
-    for (int col = left; col < right; ++col) {
-      const int a = alpha[col - x];
-      if (a == 0) continue;
-      out[col] = a >= 255 ? ink : BlendPixel16(ink, out[col], a);
-    }
+    const int from = std::max(left, x + text->ink_begin[row - y]);
+    const int to = std::min(right, x + text->ink_end[row - y]);
+    if (from < to) BlendRow(out + from, alpha + (from - x), to - from, ink);
   }
 }
 

@@ -32,7 +32,7 @@ bool FrameOf(const Picture& picture, int pattern, Frame* frame) {
   frame->origin = picture.Drawable().data() + static_cast<size_t>(oy) * frame->stride + ox;
   frame->width = std::min(picture.PatternWidth(), picture.Width() - ox);
   frame->height = std::min(picture.PatternHeight(), picture.Height() - oy);
-  frame->keyed = picture.Transparent();
+  frame->keyed = picture.Transparent() && !picture.Opaque();
   frame->key = ToPixel16(picture.TransparentColor());
   return frame->width > 0 && frame->height > 0;
 }
@@ -59,10 +59,49 @@ void TurnOf(int angle, double* c, double* s) {
       *s = -1;
       return;
     default: {
-      const double radians = a * (2.0 * M_PI / 256.0);
-      *c = std::cos(radians);
-      *s = std::sin(radians);
+      // Worked out once per angle: the same library calls on the same
+      // arguments, so the same values.
+      struct Table {
+        double c[256], s[256];
+        Table() {
+          for (int k = 0; k < 256; ++k) {
+            const double radians = k * (2.0 * M_PI / 256.0);
+            c[k] = std::cos(radians);
+            s[k] = std::sin(radians);
+          }
+        }
+      };
+      static const Table table;
+      *c = table.c[a];
+      *s = table.s[a];
     }
+  }
+}
+
+// floor(v) as an integer, without the library call, for |v| < 2^63.
+inline int64_t FloorToInt(double v) {
+  const int64_t i = static_cast<int64_t>(v);
+  return i - (v < static_cast<double>(i) ? 1 : 0);
+}
+inline int64_t CeilToInt(double v) {
+  const int64_t i = static_cast<int64_t>(v);
+  return i + (v > static_cast<double>(i) ? 1 : 0);
+}
+
+// The pixels of one destination row: source position (fu, fv) in 16.16
+// fixed point for out[first], stepping (step_u, step_v) a pixel.  Keyed
+// frames skip the transparent colour.  Every position of the span lies
+// inside the frame (the caller trimmed it so), which keeps them all in 32
+// bits.
+template <bool kKeyed, class Put>
+void SpanOf(const Frame& frame, Pixel16* out, int first, int last, int32_t fu, int32_t fv,
+            int32_t step_u, int32_t step_v, Put put) {
+  const Pixel16* origin = frame.origin;
+  const int32_t stride = frame.stride;
+  const Pixel16 key = frame.key;
+  for (int i = first; i < last; ++i, fu += step_u, fv += step_v) {
+    const Pixel16 p = origin[(fv >> 16) * stride + (fu >> 16)];
+    if (!kKeyed || p != key) put(out[i], p);
   }
 }
 
@@ -134,24 +173,55 @@ void DrawTransformed(Surface& surface, const Frame& frame, int x, int y, int wid
     if (t0 > t1) continue;
     // One pixel of slack each side, then trimmed exactly in fixed point:
     // along a row the inside positions form one run.
-    int first = std::max(0, static_cast<int>(std::floor(t0)) - 1);
-    int last = std::min(x1 - x0, static_cast<int>(std::ceil(t1)) + 1);  // exclusive
-    const int64_t fu0 = static_cast<int64_t>(std::floor(su * kFixed));
-    const int64_t fv0 = static_cast<int64_t>(std::floor(sv * kFixed));
+    // Here 0 <= t0 <= t1 <= x1 - x0.
+    int first = std::max(0, static_cast<int>(FloorToInt(t0)) - 1);
+    int last = std::min(x1 - x0, static_cast<int>(CeilToInt(t1)) + 1);  // exclusive
+    const int64_t fu0 = FloorToInt(su * kFixed);
+    const int64_t fv0 = FloorToInt(sv * kFixed);
     const auto inside = [&](int i) {
       return static_cast<uint64_t>(fu0 + step_u * i) < limit_u &&
              static_cast<uint64_t>(fv0 + step_v * i) < limit_v;
     };
     while (first < last && !inside(first)) ++first;
     while (last > first && !inside(last - 1)) --last;
-    int64_t fu = fu0 + step_u * first, fv = fv0 + step_v * first;
+    if (first >= last) continue;
+    const int32_t fu = static_cast<int32_t>(fu0 + step_u * first);
+    const int32_t fv = static_cast<int32_t>(fv0 + step_v * first);
+    // Both ends are inside, so every step between them fits 32 bits too.
+    const int32_t su32 = static_cast<int32_t>(step_u), sv32 = static_cast<int32_t>(step_v);
     Pixel16* out = pixels + static_cast<size_t>(row) * stride + x0;
-    for (int i = first; i < last; ++i, fu += step_u, fv += step_v) {
-      const Pixel16 p = frame.origin[(fv >> 16) * frame.stride + (fu >> 16)];
-      if (!frame.keyed || p != frame.key) put(out[i], p);
-    }
+    if (frame.keyed)
+      SpanOf<true>(frame, out, first, last, fu, fv, su32, sv32, put);
+    else
+      SpanOf<false>(frame, out, first, last, fu, fv, su32, sv32, put);
   }
 }
+
+}  // namespace
+
+namespace {
+
+// A row of a keyed sprite as one select over every pixel: written so that
+// the compiler vectorises it.  Cheapest where drawn pixels are dense.
+void SelectRow(Pixel16* out, const Pixel16* in, int count, Pixel16 key) {
+  for (int i = 0; i < count; ++i) out[i] = in[i] != key ? in[i] : out[i];
+}
+
+// A row of a keyed sprite through the picture's runs: image columns
+// [from, to) of image row `runs`, copied to out[0..to-from).
+void CopyRuns(Pixel16* out, const Pixel16* image_row, const Picture::Run* first,
+              const Picture::Run* last, int from, int to) {
+  // The first run that ends after `from`.
+  first = std::partition_point(first, last, [from](const Picture::Run& r) { return r.end <= from; });
+  for (; first != last && first->begin < to; ++first) {
+    const int b = std::max(first->begin, from), e = std::min(first->end, to);
+    std::memcpy(out + (b - from), image_row + b, static_cast<size_t>(e - b) * sizeof(Pixel16));
+  }
+}
+
+// Runs pay per stretch, the select per pixel: runs win when a row of the
+// pattern holds few stretches for its width.
+constexpr int kPixelsPerRun = 24;
 
 }  // namespace
 
@@ -162,6 +232,11 @@ void DrawSprite(Surface& surface, const Picture& picture, int x, int y, int patt
   const int top = std::max(y, 0), bottom = std::min(y + frame.height, surface.Height());
   if (left >= right || top >= bottom) return;
   const int count = right - left;
+  int ox = 0, oy = 0;
+  picture.PatternOrigin(pattern, &ox, &oy);
+  const std::vector<Picture::Run>& runs = picture.Runs();
+  const std::vector<uint32_t>& run_rows = picture.RunRows();
+  const bool have_runs = frame.keyed && run_rows.size() == static_cast<size_t>(picture.Height()) + 1;
   for (int row = top; row < bottom; ++row) {
     const Pixel16* in = frame.origin + static_cast<size_t>(row - y) * frame.stride + (left - x);
     Pixel16* out = surface.Pixels() + static_cast<size_t>(row) * surface.Width() + left;
@@ -169,9 +244,20 @@ void DrawSprite(Surface& surface, const Picture& picture, int x, int y, int patt
       std::memcpy(out, in, count * sizeof(Pixel16));
       continue;
     }
-    // Written as a select so the compiler can vectorise it.
-    const Pixel16 key = frame.key;
-    for (int i = 0; i < count; ++i) out[i] = in[i] != key ? in[i] : out[i];
+    if (have_runs) {
+      const int image_row = oy + row - y;
+      const uint32_t r0 = run_rows[image_row], r1 = run_rows[image_row + 1];
+      // The runs of the whole image row, as this pattern's share of them,
+      // against the pixels to draw.
+      if (static_cast<int64_t>(r1 - r0) * frame.width * kPixelsPerRun <
+          static_cast<int64_t>(count) * picture.Width()) {
+        const int from = ox + left - x;
+        CopyRuns(out, frame.origin - ox + static_cast<size_t>(row - y) * frame.stride,
+                 runs.data() + r0, runs.data() + r1, from, from + count);
+        continue;
+      }
+    }
+    SelectRow(out, in, count, frame.key);
   }
 }
 

@@ -86,11 +86,32 @@ void Picture::SetTransparentColor(ColorRef color) {
 // The key is compared in 5-6-5, as a 16-bit display compares its colour
 // key: source colours that differ only in the dropped low bits are
 // see-through too.
+// The runs let the blitter copy whole stretches of drawn pixels and skip
+// see-through ones without looking at them (large pictures such as the map
+// are mostly see-through).
 void Picture::RebuildMask() {
   mask_.assign(drawable_.size(), 0);
+  runs_.clear();
+  run_rows_.clear();
+  opaque_ = true;
   if (!transparent_) return;
   const Pixel16 key = ToPixel16(transparent_color_);
   for (size_t i = 0; i < drawable_.size(); ++i) mask_[i] = drawable_[i] == key ? 1 : 0;
+  opaque_ = std::find(mask_.begin(), mask_.end(), 1) == mask_.end();
+  const int width = drawn_width_ > 0 ? drawn_width_ : 0;
+  const int height = width > 0 ? static_cast<int>(drawable_.size() / width) : 0;
+  run_rows_.reserve(static_cast<size_t>(height) + 1);
+  for (int y = 0; y < height; ++y) {
+    run_rows_.push_back(static_cast<uint32_t>(runs_.size()));
+    const uint8_t* row = mask_.data() + static_cast<size_t>(y) * width;
+    for (int x = 0; x < width;) {
+      while (x < width && row[x]) ++x;
+      const int begin = x;
+      while (x < width && !row[x]) ++x;
+      if (x > begin) runs_.push_back({begin, x});
+    }
+  }
+  run_rows_.push_back(static_cast<uint32_t>(runs_.size()));
 }
 
 void Picture::Restore() {

@@ -61,6 +61,16 @@ class Picture {
   const std::vector<Pixel16>& Drawable() const { return drawable_; }
   // One byte per pixel: 1 where the drawable copy is see-through.
   const std::vector<uint8_t>& Mask() const { return mask_; }
+  // The same see-through test as runs: the pixels of drawable row y that
+  // are drawn are Runs()[RunRows()[y] .. RunRows()[y + 1]), left to right.
+  // Built with the mask; empty when the picture is not transparent.
+  struct Run {
+    int32_t begin, end;  // columns, end exclusive
+  };
+  const std::vector<Run>& Runs() const { return runs_; }
+  const std::vector<uint32_t>& RunRows() const { return run_rows_; }
+  // No pixel of the drawable copy is see-through: drawn as a plain copy.
+  bool Opaque() const { return opaque_; }
   // The drawable copy matches the image's current size (drawers draw
   // nothing otherwise, so a missed Restore never reads past the copy).
   bool Restored() const {
@@ -80,6 +90,9 @@ class Picture {
   std::vector<ColorRef> source_;
   std::vector<Pixel16> drawable_;
   std::vector<uint8_t> mask_;
+  std::vector<Run> runs_;
+  std::vector<uint32_t> run_rows_;
+  bool opaque_ = true;
   int drawn_width_ = -1, drawn_height_ = -1;
 };
 

@@ -2,6 +2,7 @@
 // the on-screen test.
 #include "world/collision.h"
 
+#include <algorithm>
 #include <string>
 
 #include "app/gameform1.h"
@@ -30,6 +31,21 @@ int DeathPatternCount(app::TGameform& g, const Tplayer& p) {
   return picture ? picture->PatternCount() : 0;
 }
 
+// Whether every pixel of columns x0..x1 and rows y0..y1 (inclusive) lies
+// inside the grid and is open floor.  Columns are contiguous in Walls, so
+// each is one short scan.
+bool OpenArea(const Tmap& map, int x0, int x1, int y0, int y1) {
+  if (!InsideGrid(x0, y0) || !InsideGrid(x1, y1)) return false;
+  const uint8_t empty = map.EmptyIndex;
+  for (int x = x0; x <= x1; ++x) {
+    const uint8_t* column = map.Walls.data() + Tmap::WallIndex(x, y0);
+    uint8_t differs = 0;
+    for (int k = 0; k <= y1 - y0; ++k) differs |= column[k] ^ empty;
+    if (differs) return false;
+  }
+  return true;
+}
+
 bool Overlaps(const Tplayer& a, const Tplayer& b) {
   return a.x + kBox > b.x && b.x + kBox > a.x && a.y + kBox > b.y && b.y + kBox > a.y;
 }
@@ -49,6 +65,12 @@ void ResolveWallCollision(app::TGameform& g, Tplayer& p) {
   const Tmap* map = g.world.map.get();
   if (!map) return;
   const int x0 = Rnd(p.x);
+  // Every pixel the loop below could test, while nothing moves the player:
+  // when all of them are floor the loop changes nothing.
+  const int top = Rnd(p.y), dx = x0 - p.PrevX, dy = top - p.PrevY;
+  if (OpenArea(*map, x0 + kInnerFirst + std::min(dx, 0), x0 + kInnerLast + std::max(dx, 0),
+               top + kInnerFirst + std::min(dy, 0), top + kInnerLast + std::max(dy, 0)))
+    return;
   for (int i = x0 + kInnerFirst; i <= x0 + kInnerLast; ++i) {
     // y may have been reset by an earlier column.
     const int y0 = Rnd(p.y);

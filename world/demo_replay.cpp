@@ -29,9 +29,14 @@ constexpr size_t kModelLineMax = 59;
 constexpr int kFrameSize = 2 * kDemoRecordSize;
 
 // The replay stops at the end of its file: the statistics screen, and the
-// file is closed so that nothing more is read.
+// file is closed so that nothing more is read.  The frame still runs on the
+// last records, but their events were applied once already: shooting or
+// scoring them again would end the replay on a different score than the
+// recorded match.
 void EndReplayAtFileEnd(app::TGameform& g) {
   CloseDemoFile(g);
+  g.world.EventFlags1 = 0;
+  g.world.EventFlags2 = 0;
   g.MatchActive = 0;
   g.GameState = app::gsStatistics;
 }

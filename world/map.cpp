@@ -130,6 +130,20 @@ void PaintPicture(const Tmap& map, std::vector<platform::ColorRef>* picture) {
     }
 }
 
+// A spawn point off the map (the format allows any number) would put a
+// fresh player outside it until its first update; it moves to the nearest
+// place a player can stand, as that update's clamp would.  The map tool
+// reads the file through ParseKmp and keeps the stored values.
+void KeepSpawnPointsInside(Tmap* map) {
+  constexpr int kBox = 40;
+  for (SpawnPoint& s : map->SpawnPoints) {
+    s.x = std::max(s.x, 0);
+    s.y = std::max(s.y, 0);
+    s.x = std::min(s.x, map->Width - kBox);
+    s.y = std::min(s.y, map->Height - kBox);
+  }
+}
+
 }  // namespace
 
 Tmap::Tmap() : Walls(static_cast<size_t>(kWallColumns) * kWallStride, 0) {}
@@ -177,6 +191,7 @@ bool Tmap::Load(app::TGameform& g, std::string* error) {
   // ParseKmp checks the whole image before it writes anything.
   std::vector<platform::ColorRef> picture;
   if (!ParseKmp(file, this, &g.world.routes, nullptr, &picture, error)) return false;
+  KeepSpawnPointsInside(this);
   // Open floor takes the transparent colour, so it shows what lies beneath
   // whatever colour the map gives its empty entry.
   const platform::ColorRef empty = PaletteColor(*this, EmptyIndex);

@@ -5,6 +5,8 @@
 // cannot be read leaves the running (or paused) match exactly as it was.
 #include "world/match_start.h"
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -61,6 +63,11 @@ void StartRecordingIfNamed(app::TGameform& g) {
 
 void ResetWorld(app::TGameform& g) {
   combat::ClearCombatForNewMatch(g);
+  // Cooldowns left from the previous match would delay the first shots of
+  // this one, and a replay started after a live match would then fire
+  // later than the recording did.
+  std::fill(std::begin(g.combat.WeaponCooldown1), std::end(g.combat.WeaponCooldown1), 0);
+  std::fill(std::begin(g.combat.WeaponCooldown2), std::end(g.combat.WeaponCooldown2), 0);
   g.world.Deaths1 = g.world.Deaths2 = 0;
   g.world.Gibbed1 = g.world.Gibbed2 = 0;
 }

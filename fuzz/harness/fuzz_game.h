@@ -65,6 +65,7 @@ inline std::string ReadBytes(const std::string& path) {
 
 struct FuzzGameOptions {
   std::vector<std::string> maps = {"arena.kmp"};  // linked from the data's maps/
+  bool all_maps = false;                          // link every map instead
   bool link_models = true;                        // models/ links to the data's
 };
 
@@ -78,7 +79,9 @@ class FuzzGame {
     fs::create_directories(root_ / "baseru" / "demos");
     for (const auto& entry : fs::directory_iterator(data_ / "system"))
       fs::create_symlink(fs::absolute(entry.path()), root_ / "baseru" / "system" / entry.path().filename());
-    for (const std::string& map : options.maps)
+    std::vector<std::string> maps = options.maps;
+    if (options.all_maps) maps = app::ListFiles((data_ / "maps").string(), "kmp");
+    for (const std::string& map : maps)
       fs::create_symlink(fs::absolute(data_ / "maps" / map), root_ / "baseru" / "maps" / map);
     if (options.link_models)
       fs::create_directory_symlink(fs::absolute(data_ / "models"), root_ / "baseru" / "models");

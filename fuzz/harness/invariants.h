@@ -56,7 +56,9 @@ inline std::string CheckPlayer(const app::TGameform& g, int n, const world::Tpla
   }
   if (p.CurrentWeapon > 9) return why.str() + "weapon " + std::to_string(p.CurrentWeapon);
   if (p.Angle < 0 || p.Angle >= 360) return why.str() + "angle " + std::to_string(p.Angle);
-  if (p.Health < -5000 || p.Health > 30000) return why.str() + "health " + std::to_string(p.Health);
+  // A replay takes health from the file, which may hold any 16-bit value.
+  if (!g.Replaying && (p.Health < -5000 || p.Health > 30000))
+    return why.str() + "health " + std::to_string(p.Health);
   if (p.Armor < 0 || p.Armor > (1 << 30)) return why.str() + "armor " + std::to_string(p.Armor);
   if (p.Alive > 1) return why.str() + "alive flag " + std::to_string(p.Alive);
   for (int k = 0; k < 10; ++k) {

@@ -33,8 +33,9 @@ class TestDataDir : public TempGameDir {
       std::string name = "system/" + entry.path().filename().string();
       if (!leave_out.count(name)) fs::create_symlink(entry.path(), root / "baseru" / name);
     }
-    if (!leave_out.count("config.cfg") && fs::exists(built / "config.cfg"))
-      fs::copy_file(built / "config.cfg", root / "baseru" / "config.cfg");
+    // The shipped default, not the build's copy, which playing has changed.
+    const fs::path shipped = fs::path(KB_SOURCE_DIR) / "baseru" / "config.cfg";
+    if (!leave_out.count("config.cfg")) fs::copy_file(shipped, root / "baseru" / "config.cfg");
   }
 };
 

@@ -106,7 +106,7 @@ TEST_F(MatchStartTest, TwoStartsMakeNewTables) {
   EXPECT_NE(first, second);
 }
 
-TEST_F(MatchStartTest, EmptiesThePoolsAndClearsDeathsAndGibbedFlags) {
+TEST_F(MatchStartTest, EmptiesThePoolsCooldownsDeathsAndGibbedFlags) {
   g.combat.RocketPool.used[3] = 1;
   g.combat.RocketPool.object[3] = std::make_unique<combat::Trocket>(g, 10, 10, 0, 3, 1);
   g.combat.GibPool.used[1] = 1;
@@ -129,7 +129,8 @@ TEST_F(MatchStartTest, EmptiesThePoolsAndClearsDeathsAndGibbedFlags) {
   EXPECT_EQ(g.combat.BloodDrops[39].active, 0);
   EXPECT_EQ(g.combat.RailTrail1.counter, 0);
   EXPECT_EQ(g.combat.RailTrail2.counter, 0);
-  EXPECT_EQ(g.combat.WeaponCooldown1[6], 9);  // cooldowns outlive matches
+  // A cooldown of the last match would delay the first shot of this one.
+  EXPECT_EQ(g.combat.WeaponCooldown1[6], 0);
   EXPECT_EQ(g.world.Deaths1 + g.world.Deaths2, 0);
   EXPECT_EQ(g.world.Gibbed1 + g.world.Gibbed2, 0);
 }

@@ -23,10 +23,10 @@ struct Kill {
   const char* name;
   int weapon;
   int shooter;
-  int x1, x2;                       // player 1's and player 2's x
+  int x1, x2;                        // player 1's and player 2's x
   std::vector<std::string> loadout;  // "field value" set on the shooter
   int victim_health;
-  int health_after;  // exact, or INT_MIN: any value at or below 0
+  int health_after;                             // exact, or INT_MIN: any value at or below 0
   std::vector<std::pair<int, int>> ammo_after;  // (weapon, count) of the shooter
 };
 
@@ -78,7 +78,8 @@ TEST_P(KillByWeapon, VictimDiesAndTheShooterScores) {
   EXPECT_EQ((*death)["deaths" + std::to_string(s)], 0);
   EXPECT_EQ(death->PI(s, "health"), 100) << "the shooter hurt itself";
   EXPECT_EQ((*death)["game_state"], app::gsMatch);
-  for (auto [weapon, count] : k.ammo_after) EXPECT_EQ(death->PA(s, "ammo", weapon), count) << "ammo" << weapon;
+  for (auto [weapon, count] : k.ammo_after)
+    EXPECT_EQ(death->PA(s, "ammo", weapon), count) << "ammo" << weapon;
   // One request fires once: nothing more is spent afterwards.
   for (auto [weapon, count] : k.ammo_after) EXPECT_EQ(run.Last().PA(s, "ammo", weapon), count);
 }
@@ -96,13 +97,22 @@ INSTANTIATE_TEST_SUITE_P(
         Kill{"hb_gun", 7, 1, 60, 500, {"ammo7 10", "ammo9 10"}, 15, 0, {{7, 9}, {9, 9}}},
         Kill{"railgun", 8, 2, 60, 500, {"ammo8 5"}, 100, 0, {{8, 4}}},
         Kill{"bfg", 9, 1, 60, 500, {"ammo7 60", "ammo9 60"}, 100, INT_MIN, {{7, 10}, {9, 10}}},
-        Kill{"quad_machine_gun", 3, 1, 60, 500, {"ammo3 10", "ammo4 10", "quad 100"}, 24, 0, {{3, 9}}}),
+        Kill{"quad_machine_gun",
+             3,
+             1,
+             60,
+             500,
+             {"ammo3 10", "ammo4 10", "quad 100"},
+             24,
+             0,
+             {{3, 9}}}),
     [](const ::testing::TestParamInfo<Kill>& info) { return std::string(info.param.name); });
 
 // Armour takes two thirds of a rail hit: the victim lives on.
 TEST(Combat, ArmourSavesFromARailHit) {
   ScenarioGame game;
-  std::string s = Line(0, "start arena.kmp") + Line(1, "place 1 60 395 90") + Line(1, "place 2 500 395 270");
+  std::string s =
+      Line(0, "start arena.kmp") + Line(1, "place 1 60 395 90") + Line(1, "place 2 500 395 270");
   s += Line(1, "set 1 weapon 8") + Line(1, "set 1 owned8 1") + Line(1, "set 1 ammo8 5");
   s += Line(1, "set 2 armor 100") + Line(2, "key 74 down") + Line(3, "key 74 up") + Line(4, "dump");
   RunResult run = game.Play(s);
@@ -111,6 +121,25 @@ TEST(Combat, ArmourSavesFromARailHit) {
   EXPECT_EQ(d.PI(2, "health"), 67);
   EXPECT_EQ(d.PI(2, "armor"), 34);
   EXPECT_EQ(d["frags1"], 0);
+}
+
+// One rocket at close range kills both: the opponent first (the owner's
+// frag), then the owner (its frag taken back); both deaths count.
+TEST(Combat, OneRocketKillsBothPlayers) {
+  ScenarioGame game;
+  std::string s =
+      Line(0, "start arena.kmp") + Line(1, "place 1 60 395 90") + Line(1, "place 2 110 395 270");
+  s += Line(1, "set 1 weapon 6") + Line(1, "set 1 owned6 1") + Line(1, "set 1 ammo6 5");
+  s += Line(1, "set 1 health 20") + Line(1, "set 2 health 20");
+  s += Line(2, "key 74 down") + Line(3, "key 74 up") + Line(10, "dump");
+  RunResult run = game.Play(s);
+  const Dump& d = run.At(10);
+  EXPECT_EQ(d.PI(1, "alive"), 0);
+  EXPECT_EQ(d.PI(2, "alive"), 0);
+  EXPECT_EQ(d["frags1"], 0);
+  EXPECT_EQ(d["frags2"], 0);
+  EXPECT_EQ(d["deaths1"], 1);
+  EXPECT_EQ(d["deaths2"], 1);
 }
 
 // With a frag limit of 1 the frag is scored in frame 2; the limit test at the start of

@@ -37,7 +37,7 @@ enum Vk : int {
   kF6 = 117,
   kF7 = 118,
   kTilde = 192,
-  kP1Forward = 87,  // W
+  kP1Forward = 87,   // W
   kP1TurnLeft = 72,  // H
   kP1Fire = 74,      // J
 };
@@ -88,7 +88,14 @@ class Dump {
       return 0;
     }
     const char* p = body.c_str() + at + tag.size();
-    for (int i = 0; i < k; ++i) p = std::strchr(p, ',') + 1;
+    for (int i = 0; i < k; ++i) {
+      p = std::strchr(p, ',');
+      if (!p) {
+        ADD_FAILURE() << "no entry " << k << " of " << key << " in " << json_;
+        return 0;
+      }
+      ++p;
+    }
     return std::strtoll(p, nullptr, 10);
   }
 
@@ -136,15 +143,20 @@ inline std::string Line(int64_t frame, const std::string& event) {
 }
 // A key pressed and released within one frame (menus, console, match keys).
 inline std::string Tap(int64_t frame, int vk) {
-  return Line(frame, "key " + std::to_string(vk) + " down") + Line(frame, "key " + std::to_string(vk) + " up");
+  return Line(frame, "key " + std::to_string(vk) + " down") +
+         Line(frame, "key " + std::to_string(vk) + " up");
 }
-// Lower-case letters, digits and spaces typed one key a frame from `frame`
-// on; returns the script, and *next is the first frame after the typing.
+// Letters (upper case with Shift held), digits and spaces typed one key a
+// frame from `frame` on; *next is the first frame after the typing.
 inline std::string TypeText(int64_t frame, const std::string& text, int64_t* next = nullptr) {
   std::string script;
   for (char c : text) {
-    int vk = c == ' ' ? 32 : (c >= 'a' && c <= 'z') ? c - 'a' + 'A' : c;
-    script += Tap(frame++, vk);
+    const bool upper = c >= 'A' && c <= 'Z';
+    const int vk = c == ' ' ? 32 : (c >= 'a' && c <= 'z') ? c - 'a' + 'A' : c;
+    if (upper) script += Line(frame, "key 16 down");
+    script += Tap(frame, vk);
+    if (upper) script += Line(frame, "key 16 up");
+    ++frame;
   }
   if (next) *next = frame;
   return script;

@@ -12,5 +12,6 @@ int MapCommand(const std::vector<std::string>& args);    // map_command.cpp
 int DemoCommand(const std::vector<std::string>& args);   // demo_command.cpp
 int SheetCommand(const std::vector<std::string>& args);  // dx_commands.cpp
 int DxCommand(const std::vector<std::string>& args);     // dx_commands.cpp
+int SoakCommand(const std::vector<std::string>& args);   // soak_command.cpp
 
 }  // namespace kbtool

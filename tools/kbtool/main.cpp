@@ -21,6 +21,7 @@ const Command kCommands[] = {
     {"demo", kbtool::DemoCommand, "demo info <file> | demo run <file> [--data DIR]"},
     {"sheet", kbtool::SheetCommand, "sheet <graph.dx> <out.png>"},
     {"dx", kbtool::DxCommand, "dx list <file>"},
+    {"soak", kbtool::SoakCommand, "soak --minutes N [--frames N] [--data DIR] [--seed N] [--rss-limit-mb N]"},
 };
 
 void Usage() {

@@ -1,0 +1,160 @@
+// The drawing primitives on the sizes the game uses, each beside SDL's own
+// software routine doing the same work: Draw/<what>/game and
+// Draw/<what>/sdl.  main.cpp prints the SDL/game ratio of each pair.
+//
+// Both sides draw the same picture into a 640x480 RGB565 target: the
+// game's back surface, or an SDL surface (SDL_BlitSurface with a colour
+// key; SDL_RenderCopyEx and SDL_RenderFillRect on a software renderer).
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "bench/scenes.h"
+#include "platform/draw.h"
+#include "platform/sdl_reference.h"
+
+namespace {
+
+// The game's pictures, with "back" holding the 1280x960 fortress map.
+app::TGameform& Game() {
+  static std::unique_ptr<kbscene::Game> game =
+      kbscene::StartGame(KB_BUILD_DIR, "fortress.kmp", 1);
+  return game->g;
+}
+
+const platform::Picture* PictureNamed(const char* name) {
+  return Game().images.Find(name);
+}
+
+struct Sprite {
+  const char* picture;
+  int x, y, pattern;
+};
+// The map at a camera-1 offset, a background tile, an item.
+constexpr Sprite kBack{"back", -317, -241, 0};
+constexpr Sprite kTile{"tiles", 243, 171, 0};
+constexpr Sprite kItem{"items", 301, 207, 5};
+
+void GameSprite(benchmark::State& state, Sprite s) {
+  const platform::Picture* picture = PictureNamed(s.picture);
+  if (!picture) return state.SkipWithError("no such picture");
+  platform::Surface surface;
+  for (auto _ : state) {
+    platform::DrawSprite(surface, *picture, s.x, s.y, s.pattern);
+    benchmark::ClobberMemory();
+  }
+}
+
+void SdlSprite(benchmark::State& state, Sprite s, bool rle) {
+  const platform::Picture* picture = PictureNamed(s.picture);
+  if (!picture) return state.SkipWithError("no such picture");
+  platform::SdlReference sdl(*picture, rle);
+  if (!sdl.Ok()) return state.SkipWithError("SDL set-up failed");
+  for (auto _ : state) {
+    sdl.Blit(s.x, s.y, s.pattern);
+    benchmark::ClobberMemory();
+  }
+}
+
+BENCHMARK_CAPTURE(GameSprite, Draw/Sprite_back_1280x960/game, kBack);
+BENCHMARK_CAPTURE(SdlSprite, Draw/Sprite_back_1280x960/sdl, kBack, false);
+BENCHMARK_CAPTURE(SdlSprite, Draw/Sprite_back_1280x960/sdl_rle, kBack, true);
+BENCHMARK_CAPTURE(GameSprite, Draw/Sprite_tile_160x160/game, kTile);
+BENCHMARK_CAPTURE(SdlSprite, Draw/Sprite_tile_160x160/sdl, kTile, false);
+BENCHMARK_CAPTURE(GameSprite, Draw/Sprite_item_32x32/game, kItem);
+BENCHMARK_CAPTURE(SdlSprite, Draw/Sprite_item_32x32/sdl, kItem, false);
+BENCHMARK_CAPTURE(SdlSprite, Draw/Sprite_item_32x32/sdl_rle, kItem, true);
+
+// The rocket explosion, 48x48, at an angle that is not a quarter turn
+// (the angle walks so that every call turns it differently).
+constexpr int kExplosionPicture = 4;
+
+void GameRotated(benchmark::State& state, int opacity) {
+  const platform::Picture* picture = Game().images.ByIndex(kExplosionPicture);
+  if (!picture) return state.SkipWithError("no explosion picture");
+  platform::Surface surface;
+  int angle = 0;
+  for (auto _ : state) {
+    angle = (angle + 37) % 256;
+    if (opacity >= 255)
+      platform::DrawSpriteRotated(surface, *picture, 320, 240, 48, 48, 3, 0.5, 0.5, angle | 1);
+    else
+      platform::DrawSpriteRotatedBlend(surface, *picture, 320, 240, 48, 48, 3, 0.5, 0.5,
+                                       angle | 1, opacity);
+    benchmark::ClobberMemory();
+  }
+}
+
+void SdlRotated(benchmark::State& state, int opacity) {
+  const platform::Picture* picture = Game().images.ByIndex(kExplosionPicture);
+  if (!picture) return state.SkipWithError("no explosion picture");
+  platform::SdlReference sdl(*picture);
+  if (!sdl.Ok()) return state.SkipWithError("SDL set-up failed");
+  int angle = 0;
+  for (auto _ : state) {
+    angle = (angle + 37) % 256;
+    sdl.RenderRotated(320, 240, 48, 48, 3, 0.5, 0.5, angle | 1, opacity);
+    benchmark::ClobberMemory();
+  }
+}
+
+BENCHMARK_CAPTURE(GameRotated, Draw/Rotated_explosion_48x48/game, 255);
+BENCHMARK_CAPTURE(SdlRotated, Draw/Rotated_explosion_48x48/sdl, 255);
+BENCHMARK_CAPTURE(GameRotated, Draw/RotatedBlend_explosion_48x48/game, 150);
+BENCHMARK_CAPTURE(SdlRotated, Draw/RotatedBlend_explosion_48x48/sdl, 150);
+
+// The statistics screen's box: 300x210 at 128/255.
+constexpr platform::Rect kStatsBox{170, 135, 470, 345};
+constexpr platform::ColorRef kBoxColor = platform::MakeColor(0, 0, 0);
+
+void GameFillBlend(benchmark::State& state) {
+  platform::Surface surface;
+  surface.Fill(0x7BEF);
+  for (auto _ : state) {
+    surface.FillRectBlend(kStatsBox, kBoxColor, 128);
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(GameFillBlend)->Name("Draw/FillRectBlend_300x210/game");
+
+void SdlFillBlend(benchmark::State& state) {
+  const platform::Picture* picture = Game().images.ByIndex(kExplosionPicture);
+  if (!picture) return state.SkipWithError("no picture");
+  platform::SdlReference sdl(*picture);
+  if (!sdl.Ok()) return state.SkipWithError("SDL set-up failed");
+  for (auto _ : state) {
+    sdl.FillRectBlend(kStatsBox, kBoxColor, 128);
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(SdlFillBlend)->Name("Draw/FillRectBlend_300x210/sdl");
+
+// One HUD line, as DrawHud writes it: courier new 7, cached after the first
+// call on both sides.
+void GameHudText(benchmark::State& state) {
+  platform::Surface surface;
+  platform::Canvas canvas(surface);
+  canvas.SetFont("courier new ", 7, platform::MakeColor(0, 0, 0), false);
+  canvas.SetBrush(platform::MakeColor(255, 255, 255), true);
+  for (auto _ : state) {
+    canvas.TextOut(590, 13, "armor: 100");
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(GameHudText)->Name("Draw/HudText_line/game");
+
+void SdlHudText(benchmark::State& state) {
+  const platform::Picture* picture = Game().images.ByIndex(kExplosionPicture);
+  if (!picture) return state.SkipWithError("no picture");
+  platform::SdlReference sdl(*picture);
+  if (!sdl.PrepareText("armor: 100", 7, platform::MakeColor(0, 0, 0)))
+    return state.SkipWithError("SDL_ttf set-up failed");
+  for (auto _ : state) {
+    sdl.BlitText(590, 13);
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(SdlHudText)->Name("Draw/HudText_line/sdl");
+
+}  // namespace

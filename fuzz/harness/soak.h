@@ -1,0 +1,320 @@
+// The soak: headless bot matches, one after another, for a wall-clock
+// budget.  `kbtool soak` runs it; a short one runs in the test suite.
+//
+// Player 1 is the bot; player 2 gets random valid input (its keys, mouse
+// buttons, mouse moves).  Matches cycle over every shipped map and start
+// through the new-game menu; every second one is recorded and then
+// replayed from the replay menu.  Now and then the console is opened and a
+// command typed key by key.  After every frame the world's invariants are
+// checked (fuzz/harness/invariants.h); at the start of every match the
+// resident memory is sampled, and after a warm-up it must stay flat.
+#pragma once
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/frame_loop.h"
+#include "console/interpreter.h"
+#include "fuzz/harness/fuzz_game.h"
+#include "fuzz/harness/invariants.h"
+#include "world/demo.h"
+#include "world/player.h"
+
+namespace fuzz {
+
+struct SoakOptions {
+  std::string data_dir;           // the generated baseru/
+  double minutes = 1;             // wall-clock budget
+  int64_t frames = -1;            // also stop after this many frames; -1: no limit
+  uint32_t seed = 1;              // the driver's and the game's
+  int64_t rss_growth_limit_kb = 8 * 1024;
+  int warmup_matches = -1;        // matches before the memory baseline; -1: maps + 2
+  int max_match_frames = 4000;    // a match lasts 400..this many frames unless a limit ends it
+};
+
+struct SoakReport {
+  int64_t frames = 0, matches = 0, recordings = 0, replays = 0, commands = 0;
+  int64_t invariant_failures = 0, replay_failures = 0, start_failures = 0;
+  int64_t baseline_rss_kb = 0, last_rss_kb = 0, peak_rss_kb = 0;
+  int64_t rss_growth_kb = 0, rss_growth_limit_kb = 0;
+  double wall_seconds = 0;
+  std::vector<std::string> failures;  // the first few, for the report
+
+  bool MemoryFlat() const { return rss_growth_kb <= rss_growth_limit_kb; }
+  bool Passed() const {
+    return invariant_failures == 0 && replay_failures == 0 && start_failures == 0 && MemoryFlat() &&
+           matches > 0;
+  }
+  std::string Json() const {
+    std::ostringstream out;
+    out.setf(std::ios::fixed);
+    out.precision(1);
+    out << "{\"frames\":" << frames << ",\"game_seconds\":" << frames / 40.0
+        << ",\"game_hours\":" << frames / 40.0 / 3600.0 << ",\"wall_seconds\":" << wall_seconds
+        << ",\"matches\":" << matches << ",\"recordings\":" << recordings
+        << ",\"replays\":" << replays << ",\"console_commands\":" << commands
+        << ",\"peak_rss_kb\":" << peak_rss_kb << ",\"baseline_rss_kb\":" << baseline_rss_kb
+        << ",\"rss_growth_kb\":" << rss_growth_kb << ",\"invariant_failures\":" << invariant_failures
+        << ",\"replay_failures\":" << replay_failures << ",\"start_failures\":" << start_failures
+        << ",\"passed\":" << (Passed() ? "true" : "false");
+    if (!failures.empty()) out << ",\"first_failure\":\"" << Escaped(failures.front()) << "\"";
+    out << "}";
+    return out.str();
+  }
+
+ private:
+  static std::string Escaped(const std::string& text) {
+    std::string out;
+    for (unsigned char c : text) {
+      if (c == '"' || c == '\\') out += '\\';
+      if (c >= 0x20 && c < 0x7F) out += static_cast<char>(c);
+      else if (c >= 0x80) out += '?';
+    }
+    return out;
+  }
+};
+
+// Resident memory of this process in kB (VmRSS), or 0 where unknown.
+inline int64_t ResidentKb() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("VmRSS:", 0) == 0) return std::atoll(line.c_str() + 6);
+  return 0;
+}
+
+class Soak {
+ public:
+  static constexpr int kEnter = 13, kConsoleKey = 192, kStartRow = 7;
+  static constexpr int kMaxFailuresKept = 10;
+
+  explicit Soak(const SoakOptions& options)
+      : options_(options), game_(options.data_dir, "soak", AllMaps()), random_(options.seed) {}
+
+  SoakReport Run() {
+    const auto started = std::chrono::steady_clock::now();
+    deadline_ = started + std::chrono::milliseconds(static_cast<int64_t>(options_.minutes * 60000));
+    report_.rss_growth_limit_kb = options_.rss_growth_limit_kb;
+    if (!game_.Start()) {
+      Fail("start-up failed");
+      ++report_.start_failures;
+      return report_;
+    }
+    app::TGameform& g = game_.g();
+    g.rng.Seed(options_.seed);
+    console::ExecuteLine(g, "]p1bot 1");
+    console::ExecuteLine(g, "]ksensitivity 5");
+    const int maps = static_cast<int>(g.menu.MapList.size());
+    const int warmup = options_.warmup_matches >= 0 ? options_.warmup_matches : maps + 2;
+    for (int64_t k = 0; !OutOfTime(); ++k) {
+      SampleMemory(k == warmup);
+      PlayMatch(static_cast<int>(k % maps), k % 2 == 0);
+      report_.wall_seconds = Seconds(started);
+    }
+    SampleMemory(report_.matches <= warmup);  // a run too short for a warm-up measures from here
+    report_.wall_seconds = Seconds(started);
+    return report_;
+  }
+
+ private:
+  static FuzzGameOptions AllMaps() {
+    FuzzGameOptions options;
+    options.all_maps = true;
+    return options;
+  }
+  static double Seconds(std::chrono::steady_clock::time_point since) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+  }
+
+  bool OutOfTime() const {
+    if (options_.frames >= 0 && report_.frames >= options_.frames) return true;
+    return std::chrono::steady_clock::now() >= deadline_;
+  }
+  int Uniform(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random_); }
+  bool OneIn(int n) { return Uniform(1, n) == 1; }
+
+  void Fail(const std::string& what) {
+    if (report_.failures.size() < kMaxFailuresKept) report_.failures.push_back(what);
+  }
+
+  void SampleMemory(bool baseline) {
+    const int64_t rss = ResidentKb();
+    report_.last_rss_kb = rss;
+    report_.peak_rss_kb = std::max(report_.peak_rss_kb, rss);
+    if (baseline) report_.baseline_rss_kb = rss;
+    if (report_.baseline_rss_kb > 0)
+      report_.rss_growth_kb = std::max<int64_t>(0, rss - report_.baseline_rss_kb);
+  }
+
+  // One timer event, then the invariants.
+  void Frame(const char* phase) {
+    game_.Frame();
+    ++report_.frames;
+    const std::string why = CheckGame(game_.g());
+    if (!why.empty()) {
+      ++report_.invariant_failures;
+      Fail(std::string(phase) + " on " + MapName() + " at frame " + std::to_string(report_.frames) +
+           ": " + why);
+    }
+  }
+
+  std::string MapName() {
+    const app::TGameform& g = game_.g();
+    const int i = g.menu.MapIndex;
+    return i >= 0 && i < static_cast<int>(g.menu.MapList.size()) ? g.menu.MapList[i] : "?";
+  }
+
+  void PlayMatch(int map, bool record) {
+    app::TGameform& g = game_.g();
+    const std::string demo = "soak" + std::to_string(report_.matches % 4);
+    g.menu.RecordDemoName = record ? demo : "";
+    g.settings.MenuFragLimit = OneIn(3) ? Uniform(1, 10) : 0;
+    g.settings.MenuTimeLimit = OneIn(4) ? 1 : 0;
+    // The new-game menu's start row, as a player would choose it.
+    g.menu.MapIndex = map;
+    g.GameState = app::gsNewGame;
+    g.menu.MenuItem = kStartRow;
+    app::FormKeyDown(g, kEnter, 0);
+    if (g.GameState != app::gsMatch || !g.MatchActive) {
+      ++report_.start_failures;
+      Fail("no match started on " + MapName());
+      return;
+    }
+    ++report_.matches;
+    const bool recording = !g.demo.RecordingName.empty();
+    if (recording) ++report_.recordings;
+
+    const int length = Uniform(std::min(400, options_.max_match_frames), options_.max_match_frames);
+    for (int f = 0; f < length && g.GameState == app::gsMatch && !OutOfTime(); ++f) {
+      RandomInput();
+      if (OneIn(500)) TypeCommand();
+      Frame("match");
+    }
+    ReleaseInput();
+    if (g.GameState == app::gsMatch) app::EndMatch(g);  // as a limit would end it
+    Frame("statistics");
+    if (recording && !OutOfTime()) Replay(demo);
+  }
+
+  // Player 2's keys and mouse, now and then a match key; player 1's keys
+  // change nothing while the bot plays, except its weapon key.
+  void RandomInput() {
+    app::TGameform& g = game_.g();
+    static constexpr int kKeys[] = {38, 40, 37, 39, 87, 83, 72, 75, 65, 68, 74};
+    if (OneIn(6)) {
+      const int key = kKeys[Uniform(0, static_cast<int>(std::size(kKeys)) - 1)];
+      const bool down = !game_.backend.KeyDown(key);
+      game_.backend.SetKey(key, down);
+      if (down) app::FormKeyDown(g, key, 0);
+    }
+    if (OneIn(2)) game_.backend.MoveMouse(Uniform(-30, 30));
+    if (OneIn(25)) {
+      if (g.MouseFire) world::ScrMouseUp(g, 1);
+      else world::ScrMouseDown(g, 1);
+    }
+    if (OneIn(200)) {
+      world::ScrMouseDown(g, 2);
+      world::ScrMouseUp(g, 2);
+    }
+    static constexpr int kMatchKeys[] = {85, 113, 114, 117, 118};  // U, F2, F3, F6, F7
+    if (OneIn(400)) app::FormKeyDown(g, kMatchKeys[Uniform(0, 4)], 0);
+  }
+
+  void ReleaseInput() {
+    for (int vk = 1; vk < 256; ++vk) game_.backend.SetKey(vk, false);
+    world::ScrMouseUp(game_.g(), 1);
+  }
+
+  std::string RandomCommand() {
+    const app::TGameform& g = game_.g();
+    const std::string model =
+        g.ModelList.empty() ? "none" : g.ModelList[Uniform(0, static_cast<int>(g.ModelList.size()) - 1)];
+    const std::vector<std::string> commands = {
+        "giveall " + std::to_string(Uniform(1, 2)),
+        "bg " + std::to_string(Uniform(-1, 4)),
+        "cameratype " + std::to_string(Uniform(0, 1)),
+        "fraglimit " + std::to_string(Uniform(0, 20)),
+        "timelimit " + std::to_string(Uniform(0, 2)),
+        "sound " + std::to_string(Uniform(0, 1)),
+        "p1model " + model,
+        "p2model " + model,
+        "gameinfo " + std::to_string(Uniform(0, 1)),
+        "p2cross " + std::to_string(Uniform(0, 5)),
+        "msensitivity " + std::to_string(Uniform(1, 15)),
+        "bgcolor " + std::to_string(Uniform(100, 255)) + "050" + std::to_string(Uniform(100, 255)),
+        "fraglimit",
+        "stoprecord",
+    };
+    return commands[Uniform(0, static_cast<int>(commands.size()) - 1)];
+  }
+
+  // Opens the console, types a command key by key, runs it, closes it.
+  void TypeCommand() {
+    app::TGameform& g = game_.g();
+    app::FormKeyDown(g, kConsoleKey, 0);
+    if (g.GameState != app::gsConsole) return;
+    for (char c : RandomCommand()) {
+      int vk = 0;
+      if (c >= 'a' && c <= 'z') vk = c - 'a' + 'A';
+      else if (c >= '0' && c <= '9') vk = c;
+      else if (c == ' ') vk = 32;
+      else if (c == '-') vk = 189;
+      if (vk) app::FormKeyDown(g, vk, 0);
+    }
+    Frame("console");
+    app::FormKeyDown(g, kEnter, 0);
+    ++report_.commands;
+    Frame("console");
+    app::FormKeyDown(g, kConsoleKey, 0);
+  }
+
+  // Replays the demo just recorded and checks it read every whole frame of
+  // the file.
+  void Replay(const std::string& demo) {
+    app::TGameform& g = game_.g();
+    const std::string file = demo + ".kdm";
+    const std::string path = game_.Path("demos/" + file);
+    std::error_code ec;
+    const auto size = static_cast<int64_t>(fs::file_size(path, ec));
+    if (ec) {
+      ++report_.replay_failures;
+      Fail("recorded demo " + file + " is missing");
+      return;
+    }
+    const int64_t frames_in_file = (size - world::kDemoHeaderSize - world::kDemoTablesSize) / 20;
+    world::ListDemos(g);
+    const auto it = std::find(g.menu.DemoList.begin(), g.menu.DemoList.end(), file);
+    if (it == g.menu.DemoList.end()) {
+      ++report_.replay_failures;
+      Fail("recorded demo " + file + " is not in the replay menu");
+      return;
+    }
+    g.menu.DemoIndex = static_cast<int>(it - g.menu.DemoList.begin());
+    g.GameState = app::gsReplayMenu;
+    g.menu.MenuItem = kStartRow;
+    app::FormKeyDown(g, kEnter, 0);
+    ++report_.replays;
+    for (int64_t f = 0; f <= frames_in_file + 1 && g.GameState == app::gsMatch; ++f) Frame("replay");
+    if (g.GameState == app::gsMatch || g.demo.frames_read != frames_in_file) {
+      ++report_.replay_failures;
+      Fail("replay of " + file + " on " + MapName() + " read " + std::to_string(g.demo.frames_read) +
+           " of " + std::to_string(frames_in_file) + " frames");
+    }
+    world::CloseDemoFile(g);
+    g.GameState = app::gsMainMenu;
+    fs::remove(path, ec);
+  }
+
+  SoakOptions options_;
+  FuzzGame game_;
+  std::mt19937 random_;
+  std::chrono::steady_clock::time_point deadline_;
+  SoakReport report_;
+};
+
+}  // namespace fuzz

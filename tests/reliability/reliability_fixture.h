@@ -1,0 +1,118 @@
+// A headless game on a throwaway data folder, for the fault tests: the
+// built data linked in, with maps/ and models/ made here (links to the
+// built ones) so that tests can add broken files beside them.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/frame_loop.h"
+#include "app/gameform1.h"
+#include "app/startup.h"
+#include "fuzz/harness/invariants.h"
+#include "platform/backend.h"
+#include "tests/app/test_data_dir.h"
+
+namespace reliability {
+
+namespace fs = std::filesystem;
+
+constexpr int kEnter = 13, kEsc = 27, kLeft = 37, kUp = 38, kRight = 39, kDown = 40;
+
+class GameOnDisk {
+ public:
+  GameOnDisk() : dir_({"maps", "models"}) {
+    const fs::path built = fs::path(KB_BUILD_DIR) / "baseru";
+    fs::create_directories(dir_.Path("maps"));
+    for (const auto& entry : fs::directory_iterator(built / "maps"))
+      fs::create_symlink(entry.path(), dir_.Path("maps/" + entry.path().filename().string()));
+    fs::create_directories(dir_.Path("models"));
+    for (const auto& entry : fs::directory_iterator(built / "models"))
+      fs::create_directory_symlink(entry.path(), dir_.Path("models/" + entry.path().filename().string()));
+  }
+
+  // Start-up with a fixed seed; call after preparing the folder.
+  void Start() {
+    game_ = std::make_unique<app::TGameform>(backend, dir_.Root());
+    game_->rng.Seed(1);
+    game_->keep_seed = true;
+    started_ = app::FormCreate(*game_, {});
+  }
+
+  app::TGameform& g() { return *game_; }
+  bool started() const { return started_; }
+  const testing_support::TestDataDir& dir() const { return dir_; }
+  std::string Path(const std::string& relative) const { return dir_.Path(relative); }
+
+  void Key(int vk, int times = 1) {
+    for (int i = 0; i < times; ++i) {
+      backend.SetKey(vk, true);
+      app::FormKeyDown(*game_, vk, 0);
+      backend.SetKey(vk, false);
+    }
+  }
+
+  // Frames of the timer; the invariants must hold after each.
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) {
+      backend.AdvanceTime(25);
+      app::TimeTimer(*game_);
+      const std::string why = fuzz::CheckGame(*game_);
+      ASSERT_EQ(why, "") << "after frame " << i;
+    }
+  }
+
+  // Index of a name in a list, or -1.
+  static int IndexOf(const std::vector<std::string>& list, const std::string& name) {
+    for (size_t i = 0; i < list.size(); ++i)
+      if (list[i] == name) return static_cast<int>(i);
+    return -1;
+  }
+
+  // Main menu -> new game, the map chosen with Right, start.
+  void StartMatchByMenu(const std::string& map) {
+    game_->GameState = app::gsMainMenu;
+    game_->menu.MenuItem = 1;
+    Key(kEnter);
+    const int index = IndexOf(game_->menu.MapList, map);
+    ASSERT_GE(index, 0) << map << " is not in the map list";
+    Key(kLeft, static_cast<int>(game_->menu.MapList.size()));
+    Key(kRight, index);
+    Key(kDown, 6);
+    Key(kEnter);
+  }
+
+  // Main menu -> replay, the demo chosen with Right, start.
+  void StartReplayByMenu(const std::string& demo) {
+    game_->GameState = app::gsMainMenu;
+    game_->menu.MenuItem = 1;
+    Key(kDown);
+    Key(kEnter);
+    const int index = IndexOf(game_->menu.DemoList, demo);
+    ASSERT_GE(index, 0) << demo << " is not in the demo list";
+    Key(kLeft, static_cast<int>(game_->menu.DemoList.size()));
+    Key(kRight, index);
+    Key(kDown, 6);
+    Key(kEnter);
+  }
+
+  // Whether some console line contains the text.
+  bool ConsoleSays(const std::string& text) const {
+    for (const std::string& line : game_->console.ConsoleLines)
+      if (line.find(text) != std::string::npos) return true;
+    return false;
+  }
+
+  platform::HeadlessBackend backend;
+
+ private:
+  testing_support::TestDataDir dir_;
+  std::unique_ptr<app::TGameform> game_;
+  bool started_ = false;
+};
+
+}  // namespace reliability
