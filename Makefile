@@ -36,10 +36,13 @@ test-sanitize: deps
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	ctest --test-dir $(SAN_BUILD) --output-on-failure -j$(JOBS)
 
+# Benchmarks (docs/performance.md): medians of 5 repetitions, run in random
+# order so that a busy machine's drift does not favour one side of a pair.
 bench: deps
 	@cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DKB_BENCH=ON -DKB_TESTS=OFF >/dev/null
 	@cmake --build build-bench -j$(JOBS)
-	cd build-bench && ./kb_bench --benchmark_report_aggregates_only=true --benchmark_repetitions=5
+	cd build-bench && ./kb_bench --benchmark_report_aggregates_only=true --benchmark_repetitions=5 \
+	  --benchmark_enable_random_interleaving=true
 
 fuzz: deps
 	@CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \

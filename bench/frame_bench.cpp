@@ -112,8 +112,8 @@ void BM_DemoReplay(benchmark::State& state, const char* demo) {
     g.console.ConsoleLines.clear();
     state.ResumeTiming();
   }
-  state.counters["frames_per_s"] = benchmark::Counter(static_cast<double>(frames),
-                                                      benchmark::Counter::kIsRate);
+  state.counters["frames_per_s"] =
+      benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
 }
 BENCHMARK_CAPTURE(BM_DemoReplay, fortress, "fortress.kdm")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_DemoReplay, canyon, "canyon.kdm")->Unit(benchmark::kMillisecond);

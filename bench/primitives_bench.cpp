@@ -18,14 +18,11 @@ namespace {
 
 // The game's pictures, with "back" holding the 1280x960 fortress map.
 app::TGameform& Game() {
-  static std::unique_ptr<kbscene::Game> game =
-      kbscene::StartGame(KB_BUILD_DIR, "fortress.kmp", 1);
+  static std::unique_ptr<kbscene::Game> game = kbscene::StartGame(KB_BUILD_DIR, "fortress.kmp", 1);
   return game->g;
 }
 
-const platform::Picture* PictureNamed(const char* name) {
-  return Game().images.Find(name);
-}
+const platform::Picture* PictureNamed(const char* name) { return Game().images.Find(name); }
 
 struct Sprite {
   const char* picture;
@@ -57,14 +54,22 @@ void SdlSprite(benchmark::State& state, Sprite s, bool rle) {
   }
 }
 
-BENCHMARK_CAPTURE(GameSprite, Draw/Sprite_back_1280x960/game, kBack);
-BENCHMARK_CAPTURE(SdlSprite, Draw/Sprite_back_1280x960/sdl, kBack, false);
-BENCHMARK_CAPTURE(SdlSprite, Draw/Sprite_back_1280x960/sdl_rle, kBack, true);
-BENCHMARK_CAPTURE(GameSprite, Draw/Sprite_tile_160x160/game, kTile);
-BENCHMARK_CAPTURE(SdlSprite, Draw/Sprite_tile_160x160/sdl, kTile, false);
-BENCHMARK_CAPTURE(GameSprite, Draw/Sprite_item_32x32/game, kItem);
-BENCHMARK_CAPTURE(SdlSprite, Draw/Sprite_item_32x32/sdl, kItem, false);
-BENCHMARK_CAPTURE(SdlSprite, Draw/Sprite_item_32x32/sdl_rle, kItem, true);
+BENCHMARK_CAPTURE(GameSprite, Draw_Sprite_back_1280x960_game, kBack)
+    ->Name("Draw/Sprite_back_1280x960/game");
+BENCHMARK_CAPTURE(SdlSprite, Draw_Sprite_back_1280x960_sdl, kBack, false)
+    ->Name("Draw/Sprite_back_1280x960/sdl");
+BENCHMARK_CAPTURE(SdlSprite, Draw_Sprite_back_1280x960_sdl_rle, kBack, true)
+    ->Name("Draw/Sprite_back_1280x960/sdl_rle");
+BENCHMARK_CAPTURE(GameSprite, Draw_Sprite_tile_160x160_game, kTile)
+    ->Name("Draw/Sprite_tile_160x160/game");
+BENCHMARK_CAPTURE(SdlSprite, Draw_Sprite_tile_160x160_sdl, kTile, false)
+    ->Name("Draw/Sprite_tile_160x160/sdl");
+BENCHMARK_CAPTURE(GameSprite, Draw_Sprite_item_32x32_game, kItem)
+    ->Name("Draw/Sprite_item_32x32/game");
+BENCHMARK_CAPTURE(SdlSprite, Draw_Sprite_item_32x32_sdl, kItem, false)
+    ->Name("Draw/Sprite_item_32x32/sdl");
+BENCHMARK_CAPTURE(SdlSprite, Draw_Sprite_item_32x32_sdl_rle, kItem, true)
+    ->Name("Draw/Sprite_item_32x32/sdl_rle");
 
 // The rocket explosion, 48x48, at an angle that is not a quarter turn
 // (the angle walks so that every call turns it differently).
@@ -80,8 +85,8 @@ void GameRotated(benchmark::State& state, int opacity) {
     if (opacity >= 255)
       platform::DrawSpriteRotated(surface, *picture, 320, 240, 48, 48, 3, 0.5, 0.5, angle | 1);
     else
-      platform::DrawSpriteRotatedBlend(surface, *picture, 320, 240, 48, 48, 3, 0.5, 0.5,
-                                       angle | 1, opacity);
+      platform::DrawSpriteRotatedBlend(surface, *picture, 320, 240, 48, 48, 3, 0.5, 0.5, angle | 1,
+                                       opacity);
     benchmark::ClobberMemory();
   }
 }
@@ -99,10 +104,14 @@ void SdlRotated(benchmark::State& state, int opacity) {
   }
 }
 
-BENCHMARK_CAPTURE(GameRotated, Draw/Rotated_explosion_48x48/game, 255);
-BENCHMARK_CAPTURE(SdlRotated, Draw/Rotated_explosion_48x48/sdl, 255);
-BENCHMARK_CAPTURE(GameRotated, Draw/RotatedBlend_explosion_48x48/game, 150);
-BENCHMARK_CAPTURE(SdlRotated, Draw/RotatedBlend_explosion_48x48/sdl, 150);
+BENCHMARK_CAPTURE(GameRotated, Draw_Rotated_explosion_48x48_game, 255)
+    ->Name("Draw/Rotated_explosion_48x48/game");
+BENCHMARK_CAPTURE(SdlRotated, Draw_Rotated_explosion_48x48_sdl, 255)
+    ->Name("Draw/Rotated_explosion_48x48/sdl");
+BENCHMARK_CAPTURE(GameRotated, Draw_RotatedBlend_explosion_48x48_game, 150)
+    ->Name("Draw/RotatedBlend_explosion_48x48/game");
+BENCHMARK_CAPTURE(SdlRotated, Draw_RotatedBlend_explosion_48x48_sdl, 150)
+    ->Name("Draw/RotatedBlend_explosion_48x48/sdl");
 
 // The statistics screen's box: 300x210 at 128/255.
 constexpr platform::Rect kStatsBox{170, 135, 470, 345};

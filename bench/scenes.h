@@ -150,7 +150,8 @@ inline void FillCombat(app::TGameform& g, const Load& load, int frame) {
   int x = 0, y = 0;
   FillPool(g, c.PistolPool, load.pistol, [&](app::TGameform& g, int s) {
     SpreadOnScreen(g, s, load.pistol, &x, &y);
-    auto b = std::make_unique<combat::Tpistolammo>(g, x, y, (frame * 11 + s * 37) % 360, s, 1 + s % 2);
+    auto b =
+        std::make_unique<combat::Tpistolammo>(g, x, y, (frame * 11 + s * 37) % 360, s, 1 + s % 2);
     for (int t = 0; t < 3; ++t) b->trail[t] = {x - 6 * t, y - 4 * t};
     return b;
   });

@@ -90,19 +90,43 @@ inline int64_t CeilToInt(double v) {
 
 // The pixels of one destination row: source position (fu, fv) in 16.16
 // fixed point for out[first], stepping (step_u, step_v) a pixel.  Keyed
-// frames skip the transparent colour.  Every position of the span lies
-// inside the frame (the caller trimmed it so), which keeps them all in 32
-// bits.
-template <bool kKeyed, class Put>
-void SpanOf(const Frame& frame, Pixel16* out, int first, int last, int32_t fu, int32_t fv,
-            int32_t step_u, int32_t step_v, Put put) {
+// frames skip the transparent colour.  The caller trimmed the span so that
+// every position lies inside the frame.
+template <bool kKeyed, class Int, class Put>
+void SpanOf(const Frame& frame, Pixel16* out, int first, int last, Int fu, Int fv, Int step_u,
+            Int step_v, Put put) {
   const Pixel16* origin = frame.origin;
-  const int32_t stride = frame.stride;
+  const Int stride = frame.stride;
   const Pixel16 key = frame.key;
   for (int i = first; i < last; ++i, fu += step_u, fv += step_v) {
     const Pixel16 p = origin[(fv >> 16) * stride + (fu >> 16)];
     if (!kKeyed || p != key) put(out[i], p);
   }
+}
+
+// The span in 32-bit arithmetic where that is exact: positions inside a
+// frame below 2^14 pixels each way, steps below 2^30 and rows below 2^16
+// pixels keep positions (even one step past the end) and indexes below
+// 2^31.  64 bits otherwise.
+template <class Put>
+void DrawSpan(const Frame& frame, Pixel16* out, int first, int last, int64_t fu, int64_t fv,
+              int64_t step_u, int64_t step_v, Put put) {
+  constexpr int64_t kStepLimit = int64_t{1} << 30;
+  const bool narrow = frame.width < (1 << 14) && frame.height < (1 << 14) &&
+                      frame.stride < (1 << 16) && step_u > -kStepLimit && step_u < kStepLimit &&
+                      step_v > -kStepLimit && step_v < kStepLimit;
+  if (narrow && frame.keyed)
+    SpanOf<true, int32_t>(frame, out, first, last, static_cast<int32_t>(fu),
+                          static_cast<int32_t>(fv), static_cast<int32_t>(step_u),
+                          static_cast<int32_t>(step_v), put);
+  else if (narrow)
+    SpanOf<false, int32_t>(frame, out, first, last, static_cast<int32_t>(fu),
+                           static_cast<int32_t>(fv), static_cast<int32_t>(step_u),
+                           static_cast<int32_t>(step_v), put);
+  else if (frame.keyed)
+    SpanOf<true, int64_t>(frame, out, first, last, fu, fv, step_u, step_v, put);
+  else
+    SpanOf<false, int64_t>(frame, out, first, last, fu, fv, step_u, step_v, put);
 }
 
 // The t of a0 + d*t inside [0, limit): narrows [*t0, *t1].
@@ -184,16 +208,9 @@ void DrawTransformed(Surface& surface, const Frame& frame, int x, int y, int wid
     };
     while (first < last && !inside(first)) ++first;
     while (last > first && !inside(last - 1)) --last;
-    if (first >= last) continue;
-    const int32_t fu = static_cast<int32_t>(fu0 + step_u * first);
-    const int32_t fv = static_cast<int32_t>(fv0 + step_v * first);
-    // Both ends are inside, so every step between them fits 32 bits too.
-    const int32_t su32 = static_cast<int32_t>(step_u), sv32 = static_cast<int32_t>(step_v);
     Pixel16* out = pixels + static_cast<size_t>(row) * stride + x0;
-    if (frame.keyed)
-      SpanOf<true>(frame, out, first, last, fu, fv, su32, sv32, put);
-    else
-      SpanOf<false>(frame, out, first, last, fu, fv, su32, sv32, put);
+    DrawSpan(frame, out, first, last, fu0 + step_u * first, fv0 + step_v * first, step_u, step_v,
+             put);
   }
 }
 
@@ -212,7 +229,8 @@ void SelectRow(Pixel16* out, const Pixel16* in, int count, Pixel16 key) {
 void CopyRuns(Pixel16* out, const Pixel16* image_row, const Picture::Run* first,
               const Picture::Run* last, int from, int to) {
   // The first run that ends after `from`.
-  first = std::partition_point(first, last, [from](const Picture::Run& r) { return r.end <= from; });
+  first =
+      std::partition_point(first, last, [from](const Picture::Run& r) { return r.end <= from; });
   for (; first != last && first->begin < to; ++first) {
     const int b = std::max(first->begin, from), e = std::min(first->end, to);
     std::memcpy(out + (b - from), image_row + b, static_cast<size_t>(e - b) * sizeof(Pixel16));
@@ -222,6 +240,7 @@ void CopyRuns(Pixel16* out, const Pixel16* image_row, const Picture::Run* first,
 // Runs pay per stretch, the select per pixel: runs win when a row of the
 // pattern holds few stretches for its width.
 constexpr int kPixelsPerRun = 24;
+constexpr int kMinRunWidth = 64;
 
 }  // namespace
 
@@ -236,14 +255,20 @@ void DrawSprite(Surface& surface, const Picture& picture, int x, int y, int patt
   picture.PatternOrigin(pattern, &ox, &oy);
   const std::vector<Picture::Run>& runs = picture.Runs();
   const std::vector<uint32_t>& run_rows = picture.RunRows();
-  const bool have_runs = frame.keyed && run_rows.size() == static_cast<size_t>(picture.Height()) + 1;
-  for (int row = top; row < bottom; ++row) {
-    const Pixel16* in = frame.origin + static_cast<size_t>(row - y) * frame.stride + (left - x);
-    Pixel16* out = surface.Pixels() + static_cast<size_t>(row) * surface.Width() + left;
-    if (!frame.keyed) {
-      std::memcpy(out, in, count * sizeof(Pixel16));
-      continue;
-    }
+  // Narrow sprites gain nothing from runs: a select of a few vectors.
+  const bool have_runs = frame.keyed && count >= kMinRunWidth &&
+                         run_rows.size() == static_cast<size_t>(picture.Height()) + 1;
+  const int width = surface.Width();
+  const Pixel16* in = frame.origin + static_cast<size_t>(top - y) * frame.stride + (left - x);
+  Pixel16* out = surface.Pixels() + static_cast<size_t>(top) * width + left;
+  const int stride = frame.stride;
+  if (!frame.keyed) {
+    const size_t bytes = static_cast<size_t>(count) * sizeof(Pixel16);
+    for (int row = top; row < bottom; ++row, in += stride, out += width)
+      std::memcpy(out, in, bytes);
+    return;
+  }
+  for (int row = top; row < bottom; ++row, in += stride, out += width) {
     if (have_runs) {
       const int image_row = oy + row - y;
       const uint32_t r0 = run_rows[image_row], r1 = run_rows[image_row + 1];

@@ -21,7 +21,8 @@ SDL_Surface* SurfaceOf(const Picture& picture) {
   const Pixel16* in = picture.Drawable().data();
   for (int y = 0; y < picture.Height(); ++y) {
     auto* row = reinterpret_cast<Pixel16*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch);
-    for (int x = 0; x < picture.Width(); ++x) row[x] = in[static_cast<size_t>(y) * picture.Width() + x];
+    for (int x = 0; x < picture.Width(); ++x)
+      row[x] = in[static_cast<size_t>(y) * picture.Width() + x];
   }
   return s;
 }
@@ -51,8 +52,8 @@ struct SdlReference::Impl {
 SdlReference::SdlReference(const Picture& picture, bool rle)
     : impl_(std::make_unique<Impl>()), picture_(picture) {
   Impl& m = *impl_;
-  m.target = SDL_CreateRGBSurfaceWithFormat(0, kScreenWidth, kScreenHeight, 16,
-                                            SDL_PIXELFORMAT_RGB565);
+  m.target =
+      SDL_CreateRGBSurfaceWithFormat(0, kScreenWidth, kScreenHeight, 16, SDL_PIXELFORMAT_RGB565);
   if (!m.target || !picture.Restored()) return;
   m.sprite = SurfaceOf(picture);
   if (!m.sprite) return;
@@ -82,7 +83,9 @@ void SdlReference::RenderRotated(int x, int y, int width, int height, int patter
                                  double cy, int angle, int opacity) {
   int ox = 0, oy = 0;
   if (!Ok() || !picture_.PatternOrigin(pattern, &ox, &oy)) return;
-  SDL_SetTextureAlphaMod(impl_->texture, static_cast<Uint8>(opacity < 0 ? 0 : opacity > 255 ? 255 : opacity));
+  SDL_SetTextureAlphaMod(impl_->texture, static_cast<Uint8>(opacity < 0     ? 0
+                                                            : opacity > 255 ? 255
+                                                                            : opacity));
   const SDL_Rect from{ox, oy, picture_.PatternWidth(), picture_.PatternHeight()};
   const SDL_Point centre{static_cast<int>(std::lround(cx * width)),
                          static_cast<int>(std::lround(cy * height))};
@@ -123,7 +126,9 @@ void SdlReference::BlitText(int x, int y) {
   SDL_BlitSurface(impl_->text, nullptr, impl_->target, &to);
 }
 
-const void* SdlReference::TargetPixels() const { return impl_->target ? impl_->target->pixels : nullptr; }
+const void* SdlReference::TargetPixels() const {
+  return impl_->target ? impl_->target->pixels : nullptr;
+}
 
 int SdlReference::TargetPitch() const { return impl_->target ? impl_->target->pitch : 0; }
 

@@ -21,7 +21,8 @@ class DemoTarget {
 
   std::string Run(const uint8_t* data, size_t size) {
     game_.Reset();
-    if (!WriteBytes(game_.Path("demos/fuzz.kdm"), data, size)) return "cannot write the scratch demo";
+    if (!WriteBytes(game_.Path("demos/fuzz.kdm"), data, size))
+      return "cannot write the scratch demo";
     app::TGameform& g = game_.g();
     g.menu.DemoList = {"fuzz.kdm"};
     g.menu.DemoIndex = 0;

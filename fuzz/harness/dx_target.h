@@ -35,7 +35,8 @@ class DxTarget {
     if (platform::ParseSoundData(data, size, &sounds, &error)) {
       platform::RecordingAudioDevice device;
       platform::SoundList list(&device);
-      for (platform::DxSound& record : sounds) list.Add(record.name).SetWave(std::move(record.wave));
+      for (platform::DxSound& record : sounds)
+        list.Add(record.name).SetWave(std::move(record.wave));
       list.Restore();
       for (int i = 0; i < list.Count(); ++i) list.Play(list.ByIndex(i));
       if (device.Played().size() != sounds.size()) return "a sound did not play";

@@ -41,9 +41,10 @@ inline std::string DefaultDataDir() {
 inline fs::path ScratchFolder(const std::string& tag) {
   static int counter = 0;
   std::error_code ec;
-  fs::path base = fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
-  fs::path root = base / ("kb_" + tag + "_" + std::to_string(::getpid()) + "_" +
-                          std::to_string(counter++));
+  fs::path base =
+      fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
+  fs::path root =
+      base / ("kb_" + tag + "_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
   fs::remove_all(root, ec);
   fs::create_directories(root);
   return root;
@@ -78,7 +79,8 @@ class FuzzGame {
     fs::create_directories(root_ / "baseru" / "maps");
     fs::create_directories(root_ / "baseru" / "demos");
     for (const auto& entry : fs::directory_iterator(data_ / "system"))
-      fs::create_symlink(fs::absolute(entry.path()), root_ / "baseru" / "system" / entry.path().filename());
+      fs::create_symlink(fs::absolute(entry.path()),
+                         root_ / "baseru" / "system" / entry.path().filename());
     std::vector<std::string> maps = options.maps;
     if (options.all_maps) maps = app::ListFiles((data_ / "maps").string(), "kmp");
     for (const std::string& map : maps)
@@ -104,14 +106,16 @@ class FuzzGame {
     game_->keep_seed = true;
     const bool ok = app::FormCreate(*game_, {});
     settings_ = game_->settings;
-    std::copy(&game_->KeyAssignment[0][0], &game_->KeyAssignment[0][0] + sizeof keys_ / sizeof keys_[0][0],
-              &keys_[0][0]);
+    std::copy(&game_->KeyAssignment[0][0],
+              &game_->KeyAssignment[0][0] + sizeof keys_ / sizeof keys_[0][0], &keys_[0][0]);
     return ok;
   }
 
   app::TGameform& g() { return *game_; }
   std::string Root() const { return root_.string(); }
-  std::string Path(const std::string& relative) const { return (root_ / "baseru" / relative).string(); }
+  std::string Path(const std::string& relative) const {
+    return (root_ / "baseru" / relative).string();
+  }
   std::string DataPath(const std::string& relative) const { return (data_ / relative).string(); }
 
   // Back to the main menu with nothing open, the settings of start-up, an
@@ -127,7 +131,8 @@ class FuzzGame {
     g.Replaying = 0;
     g.quit_requested = false;
     g.settings = settings_;
-    std::copy(&keys_[0][0], &keys_[0][0] + sizeof keys_ / sizeof keys_[0][0], &g.KeyAssignment[0][0]);
+    std::copy(&keys_[0][0], &keys_[0][0] + sizeof keys_ / sizeof keys_[0][0],
+              &g.KeyAssignment[0][0]);
     std::fill(std::begin(g.InputStates), std::end(g.InputStates), 0);
     g.MouseFire = 0;
     g.console.ConsoleLines.clear();

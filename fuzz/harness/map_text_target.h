@@ -20,7 +20,8 @@ class MapTextTarget {
       return error.empty() ? "refused without a reason" : "";
     const std::string written = world::WriteMapText(map);
     world::MapText again;
-    if (!world::ParseMapText(written, &again, &error)) return "written text does not read: " + error;
+    if (!world::ParseMapText(written, &again, &error))
+      return "written text does not read: " + error;
     if (world::WriteMapText(again) != written) return "text changed on a round trip";
 
     world::MapImage image;
@@ -31,7 +32,8 @@ class MapTextTarget {
     if (!world::EncodeKmp(map, image, &kmp, &error)) return "EncodeKmp refused: " + error;
     world::MapText decoded;
     world::MapImage decoded_image;
-    if (!world::DecodeKmp(kmp, &decoded, &decoded_image, &error)) return "DecodeKmp refused: " + error;
+    if (!world::DecodeKmp(kmp, &decoded, &decoded_image, &error))
+      return "DecodeKmp refused: " + error;
     if (world::WriteMapText(decoded) != written) return "text changed through a .kmp";
     return "";
   }

@@ -79,12 +79,14 @@ class ModelTarget {
 
   // A 2x2 24-bit BMP.
   static std::string TinyBmp() {
-    const unsigned char bytes[] = {
-        'B', 'M', 70, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0,  // file header
-        40, 0, 0, 0, 2, 0, 0, 0, 2, 0, 0, 0, 1, 0, 24, 0, 0, 0, 0, 0, 16, 0, 0, 0,
-        0x13, 0x0B, 0, 0, 0x13, 0x0B, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,  // info header
-        255, 0, 0, 0, 255, 0, 0, 0,  // row 0 and its padding
-        0, 0, 255, 255, 255, 255, 0, 0};
+    const unsigned char bytes[] = {'B', 'M', 70,  0,   0,    0,    0, 0, 0,    0,
+                                   54,  0,   0,   0,  // file header
+                                   40,  0,   0,   0,   2,    0,    0, 0, 2,    0,
+                                   0,   0,   1,   0,   24,   0,    0, 0, 0,    0,
+                                   16,  0,   0,   0,   0x13, 0x0B, 0, 0, 0x13, 0x0B,
+                                   0,   0,   0,   0,   0,    0,    0, 0, 0,    0,  // info header
+                                   255, 0,   0,   0,   255,  0,    0, 0,  // row 0 and its padding
+                                   0,   0,   255, 255, 255,  255,  0, 0};
     return std::string(reinterpret_cast<const char*>(bytes), sizeof bytes);
   }
 

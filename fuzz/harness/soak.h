@@ -10,6 +10,10 @@
 // resident memory is sampled, and after a warm-up it must stay flat.
 #pragma once
 
+#if defined(__linux__)
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -29,13 +33,13 @@
 namespace fuzz {
 
 struct SoakOptions {
-  std::string data_dir;           // the generated baseru/
-  double minutes = 1;             // wall-clock budget
-  int64_t frames = -1;            // also stop after this many frames; -1: no limit
-  uint32_t seed = 1;              // the driver's and the game's
+  std::string data_dir;  // the generated baseru/
+  double minutes = 1;    // wall-clock budget
+  int64_t frames = -1;   // also stop after this many frames; -1: no limit
+  uint32_t seed = 1;     // the driver's and the game's
   int64_t rss_growth_limit_kb = 8 * 1024;
-  int warmup_matches = -1;        // matches before the memory baseline; -1: maps + 2
-  int max_match_frames = 4000;    // a match lasts 400..this many frames unless a limit ends it
+  int warmup_matches = -1;      // matches before the memory baseline; -1: maps + 2
+  int max_match_frames = 4000;  // a match lasts 400..this many frames unless a limit ends it
 };
 
 struct SoakReport {
@@ -43,10 +47,17 @@ struct SoakReport {
   int64_t invariant_failures = 0, replay_failures = 0, start_failures = 0;
   int64_t baseline_rss_kb = 0, last_rss_kb = 0, peak_rss_kb = 0;
   int64_t rss_growth_kb = 0, rss_growth_limit_kb = 0;
+  // The console log and command history grow by design (conlog.txt keeps
+  // every line); their growth is reported and not held against the run.
+  int64_t console_kb = 0, baseline_console_kb = 0, console_growth_kb = 0;
+  int64_t console_lines = 0;
+  // Heap in use (malloc's count, not pages), which fragmentation does not
+  // blur; -1 where the C library cannot tell.
+  int64_t baseline_heap_kb = -1, heap_kb = -1, heap_growth_kb = 0;
   double wall_seconds = 0;
   std::vector<std::string> failures;  // the first few, for the report
 
-  bool MemoryFlat() const { return rss_growth_kb <= rss_growth_limit_kb; }
+  bool MemoryFlat() const { return rss_growth_kb - console_growth_kb <= rss_growth_limit_kb; }
   bool Passed() const {
     return invariant_failures == 0 && replay_failures == 0 && start_failures == 0 && MemoryFlat() &&
            matches > 0;
@@ -60,7 +71,10 @@ struct SoakReport {
         << ",\"matches\":" << matches << ",\"recordings\":" << recordings
         << ",\"replays\":" << replays << ",\"console_commands\":" << commands
         << ",\"peak_rss_kb\":" << peak_rss_kb << ",\"baseline_rss_kb\":" << baseline_rss_kb
-        << ",\"rss_growth_kb\":" << rss_growth_kb << ",\"invariant_failures\":" << invariant_failures
+        << ",\"rss_growth_kb\":" << rss_growth_kb << ",\"console_lines\":" << console_lines
+        << ",\"console_growth_kb\":" << console_growth_kb << ",\"heap_kb\":" << heap_kb
+        << ",\"heap_growth_kb\":" << heap_growth_kb
+        << ",\"invariant_failures\":" << invariant_failures
         << ",\"replay_failures\":" << replay_failures << ",\"start_failures\":" << start_failures
         << ",\"passed\":" << (Passed() ? "true" : "false");
     if (!failures.empty()) out << ",\"first_failure\":\"" << Escaped(failures.front()) << "\"";
@@ -73,12 +87,34 @@ struct SoakReport {
     std::string out;
     for (unsigned char c : text) {
       if (c == '"' || c == '\\') out += '\\';
-      if (c >= 0x20 && c < 0x7F) out += static_cast<char>(c);
-      else if (c >= 0x80) out += '?';
+      if (c >= 0x20 && c < 0x7F)
+        out += static_cast<char>(c);
+      else if (c >= 0x80)
+        out += '?';
     }
     return out;
   }
 };
+
+// Heap held by the console log and the command history, in kB.
+inline int64_t ConsoleKb(const app::TGameform& g) {
+  size_t bytes = 0;
+  for (const auto* lines : {&g.console.ConsoleLines, &g.console.CommandHistory}) {
+    bytes += lines->capacity() * sizeof(std::string);
+    for (const std::string& line : *lines)
+      if (line.capacity() > 15) bytes += line.capacity() + 1;  // past the inline buffer
+  }
+  return static_cast<int64_t>(bytes / 1024);
+}
+
+// Heap in use in kB, or -1 where unknown.
+inline int64_t HeapInUseKb() {
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || __GLIBC_MINOR__ >= 33)
+  return static_cast<int64_t>(mallinfo2().uordblks / 1024);
+#else
+  return -1;
+#endif
+}
 
 // Resident memory of this process in kB (VmRSS), or 0 where unknown.
 inline int64_t ResidentKb() {
@@ -146,9 +182,20 @@ class Soak {
     const int64_t rss = ResidentKb();
     report_.last_rss_kb = rss;
     report_.peak_rss_kb = std::max(report_.peak_rss_kb, rss);
-    if (baseline) report_.baseline_rss_kb = rss;
-    if (report_.baseline_rss_kb > 0)
+    report_.console_kb = ConsoleKb(game_.g());
+    report_.console_lines = static_cast<int64_t>(game_.g().console.ConsoleLines.size());
+    report_.heap_kb = HeapInUseKb();
+    if (baseline) {
+      report_.baseline_rss_kb = rss;
+      report_.baseline_console_kb = report_.console_kb;
+      report_.baseline_heap_kb = report_.heap_kb;
+    }
+    if (report_.baseline_heap_kb >= 0)
+      report_.heap_growth_kb = report_.heap_kb - report_.baseline_heap_kb;
+    if (report_.baseline_rss_kb > 0) {
       report_.rss_growth_kb = std::max<int64_t>(0, rss - report_.baseline_rss_kb);
+      report_.console_growth_kb = report_.console_kb - report_.baseline_console_kb;
+    }
   }
 
   // One timer event, then the invariants.
@@ -171,6 +218,9 @@ class Soak {
 
   void PlayMatch(int map, bool record) {
     app::TGameform& g = game_.g();
+    // The headless device's list of played sounds is the tests' record,
+    // not the game's memory.
+    game_.backend.Recorder().Played().clear();
     const std::string demo = "soak" + std::to_string(report_.matches % 4);
     g.menu.RecordDemoName = record ? demo : "";
     g.settings.MenuFragLimit = OneIn(3) ? Uniform(1, 10) : 0;
@@ -214,8 +264,10 @@ class Soak {
     }
     if (OneIn(2)) game_.backend.MoveMouse(Uniform(-30, 30));
     if (OneIn(25)) {
-      if (g.MouseFire) world::ScrMouseUp(g, 1);
-      else world::ScrMouseDown(g, 1);
+      if (g.MouseFire)
+        world::ScrMouseUp(g, 1);
+      else
+        world::ScrMouseDown(g, 1);
     }
     if (OneIn(200)) {
       world::ScrMouseDown(g, 2);
@@ -233,7 +285,8 @@ class Soak {
   std::string RandomCommand() {
     const app::TGameform& g = game_.g();
     const std::string model =
-        g.ModelList.empty() ? "none" : g.ModelList[Uniform(0, static_cast<int>(g.ModelList.size()) - 1)];
+        g.ModelList.empty() ? "none"
+                            : g.ModelList[Uniform(0, static_cast<int>(g.ModelList.size()) - 1)];
     const std::vector<std::string> commands = {
         "giveall " + std::to_string(Uniform(1, 2)),
         "bg " + std::to_string(Uniform(-1, 4)),
@@ -260,10 +313,14 @@ class Soak {
     if (g.GameState != app::gsConsole) return;
     for (char c : RandomCommand()) {
       int vk = 0;
-      if (c >= 'a' && c <= 'z') vk = c - 'a' + 'A';
-      else if (c >= '0' && c <= '9') vk = c;
-      else if (c == ' ') vk = 32;
-      else if (c == '-') vk = 189;
+      if (c >= 'a' && c <= 'z')
+        vk = c - 'a' + 'A';
+      else if (c >= '0' && c <= '9')
+        vk = c;
+      else if (c == ' ')
+        vk = 32;
+      else if (c == '-')
+        vk = 189;
       if (vk) app::FormKeyDown(g, vk, 0);
     }
     Frame("console");
@@ -295,15 +352,22 @@ class Soak {
       return;
     }
     g.menu.DemoIndex = static_cast<int>(it - g.menu.DemoList.begin());
+    // A demo keeps no limits: a replay ends at the menu's, which the console
+    // may have changed since; without them it must read every frame.
+    // (Every console line copies the match limits into the menu's, so both.)
+    g.settings.MenuFragLimit = g.settings.MenuTimeLimit = 0;
+    g.settings.fraglimit = g.settings.timelimit = 0;
     g.GameState = app::gsReplayMenu;
     g.menu.MenuItem = kStartRow;
     app::FormKeyDown(g, kEnter, 0);
     ++report_.replays;
-    for (int64_t f = 0; f <= frames_in_file + 1 && g.GameState == app::gsMatch; ++f) Frame("replay");
+    for (int64_t f = 0; f <= frames_in_file + 1 && g.GameState == app::gsMatch; ++f)
+      Frame("replay");
     if (g.GameState == app::gsMatch || g.demo.frames_read != frames_in_file) {
       ++report_.replay_failures;
-      Fail("replay of " + file + " on " + MapName() + " read " + std::to_string(g.demo.frames_read) +
-           " of " + std::to_string(frames_in_file) + " frames");
+      Fail("replay of " + file + " on " + MapName() + " read " +
+           std::to_string(g.demo.frames_read) + " of " + std::to_string(frames_in_file) +
+           " frames");
     }
     world::CloseDemoFile(g);
     g.GameState = app::gsMainMenu;

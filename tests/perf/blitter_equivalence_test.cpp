@@ -102,7 +102,8 @@ TEST(SpriteEquivalence, EveryPathDrawsWhatThePlainRuleDraws) {
       const int ph = 1 + static_cast<int>(rng() % 50);
       const platform::Picture picture = RandomPicture(rng, pw, ph, see_through, trial % 5 != 0);
       platform::Surface fast(200, 120), plain(200, 120);
-      for (int i = 0; i < 200 * 120; ++i) fast.Pixels()[i] = plain.Pixels()[i] = static_cast<Pixel16>(i * 31);
+      for (int i = 0; i < 200 * 120; ++i)
+        fast.Pixels()[i] = plain.Pixels()[i] = static_cast<Pixel16>(i * 31);
       for (int k = 0; k < 8; ++k) {
         const int x = static_cast<int>(rng() % (200 + pw)) - pw + 1;
         const int y = static_cast<int>(rng() % (120 + ph)) - ph + 1;

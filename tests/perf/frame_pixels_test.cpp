@@ -37,7 +37,9 @@ const char* kConfig =
     "p2model soldier-soldier\r\ngameinfo 1\r\np1cross 0\r\np2cross 1\r\nshowfps 0\r\n"
     "fraglimit 0\r\ntimelimit 0\r\nbgcolor 143146192\r\ngameinfocolor 000000000\r\n";
 
-std::string ReferencePath() { return std::string(KB_SOURCE_DIR) + "/tests/perf/reference_frames.txt"; }
+std::string ReferencePath() {
+  return std::string(KB_SOURCE_DIR) + "/tests/perf/reference_frames.txt";
+}
 
 bool Recording() {
   const char* v = std::getenv("KB_PERF_RECORD");
@@ -117,7 +119,8 @@ class FramePixels : public ::testing::Test {
     dir_.Write("config.cfg", kConfig);
     const std::filesystem::path demos = std::filesystem::path(KB_BUILD_DIR) / "baseru" / "demos";
     for (const auto& entry : std::filesystem::directory_iterator(demos))
-      std::filesystem::create_symlink(entry.path(), dir_.Path("demos/" + entry.path().filename().string()));
+      std::filesystem::create_symlink(entry.path(),
+                                      dir_.Path("demos/" + entry.path().filename().string()));
   }
 
   std::unique_ptr<kbscene::Game> Start(const std::string& map, int camera) {
@@ -140,7 +143,8 @@ class FramePixels : public ::testing::Test {
       log_.Add(scene, f, game->g.surface);
       // KB_PERF_SHOTS=<folder> keeps a picture of a few frames for review.
       if (const char* shots = std::getenv("KB_PERF_SHOTS"); shots && f % 20 == 0)
-        app::SaveSurfaceBmp(game->g, std::string(shots) + "/" + scene + "_" + std::to_string(f) + ".bmp");
+        app::SaveSurfaceBmp(game->g,
+                            std::string(shots) + "/" + scene + "_" + std::to_string(f) + ".bmp");
     }
   }
 
@@ -183,8 +187,8 @@ TEST_F(FramePixels, ScreensDrawAsBefore) {
   auto game = Start("fortress.kmp", 1);
   ASSERT_TRUE(game);
   app::TGameform& g = game->g;
-  const uint16_t screens[] = {app::gsMainMenu, app::gsNewGame,  app::gsReplayMenu,
-                              app::gsOptions,  app::gsKeys,     app::gsConsole,
+  const uint16_t screens[] = {app::gsMainMenu,   app::gsNewGame,      app::gsReplayMenu,
+                              app::gsOptions,    app::gsKeys,         app::gsConsole,
                               app::gsStatistics, app::gsPlayer1Setup, app::gsCredits};
   int frame = 0;
   for (uint16_t screen : screens) {
@@ -243,7 +247,7 @@ TEST_F(FramePixels, PrimitivesDrawAsBefore) {
     int w, h;
     double cx, cy;
   };
-  const Size sizes[] = {{48, 48, 0.5, 0.5}, {16, 16, 0.5, 0.5}, {41, 30, 0.5, 0.5},
+  const Size sizes[] = {{48, 48, 0.5, 0.5}, {16, 16, 0.5, 0.5},  {41, 30, 0.5, 0.5},
                         {10, 23, 0.3, 1.2}, {96, 20, 0.5, 0.65}, {1, 1, 0, 0}};
   for (const Size& size : sizes)
     for (int angle = -3; angle < 300; angle += 17)
@@ -251,9 +255,8 @@ TEST_F(FramePixels, PrimitivesDrawAsBefore) {
         Background(surface);
         platform::DrawSpriteRotated(surface, keyed, at[0], at[1], size.w, size.h, angle % 2,
                                     size.cx, size.cy, angle);
-        platform::DrawSpriteRotatedBlend(surface, keyed, at[0] + 30, at[1] + 20, size.w, size.h,
-                                         1, size.cx, size.cy, angle,
-                                         (angle * 7 + size.w) % 300 - 20);
+        platform::DrawSpriteRotatedBlend(surface, keyed, at[0] + 30, at[1] + 20, size.w, size.h, 1,
+                                         size.cx, size.cy, angle, (angle * 7 + size.w) % 300 - 20);
         add();
       }
   for (int angle : {0, 64, 128, 192, 32})
@@ -274,7 +277,8 @@ TEST_F(FramePixels, PrimitivesDrawAsBefore) {
   platform::Canvas canvas(surface);
   const int text_places[][2] = {{3, 3}, {590, 33}, {-5, -4}, {630, 475}};
   for (const auto& at : text_places)
-    for (platform::ColorRef color : {platform::MakeColor(0, 0, 0), platform::MakeColor(255, 0, 0)}) {
+    for (platform::ColorRef color :
+         {platform::MakeColor(0, 0, 0), platform::MakeColor(255, 0, 0)}) {
       Background(surface);
       canvas.SetFont("courier new ", 7, color, false);
       canvas.TextOut(at[0], at[1], "life: 100");

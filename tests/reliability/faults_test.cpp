@@ -57,7 +57,8 @@ TEST_P(UnwritableFiles, AreReportedAndKeepTheOldConfig) {
     EXPECT_EQ(game.dir().Read("config.cfg"), old_config) << "the old config was lost";
   }
   EXPECT_EQ(fs::is_regular_file(game.Path("conlog.txt")), c.log_written);
-  EXPECT_FALSE(fs::exists(game.Path("conlog.txt.tmp")) && fs::is_regular_file(game.Path("conlog.txt.tmp")));
+  EXPECT_FALSE(fs::exists(game.Path("conlog.txt.tmp")) &&
+               fs::is_regular_file(game.Path("conlog.txt.tmp")));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -126,14 +127,11 @@ void Garbage(const GameOnDisk& game) {
   game.dir().Write("maps/arena.kmp", std::string(400000, 'K'));
 }
 
-INSTANTIATE_TEST_SUITE_P(Reliability, BrokenMap,
-                         testing::Values(BrokenMapCase{"Directory", MakeDirectory},
-                                         BrokenMapCase{"Truncated", Truncate},
-                                         BrokenMapCase{"Removed", Remove},
-                                         BrokenMapCase{"Garbage", Garbage}),
-                         [](const testing::TestParamInfo<BrokenMapCase>& info) {
-                           return info.param.name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Reliability, BrokenMap,
+    testing::Values(BrokenMapCase{"Directory", MakeDirectory}, BrokenMapCase{"Truncated", Truncate},
+                    BrokenMapCase{"Removed", Remove}, BrokenMapCase{"Garbage", Garbage}),
+    [](const testing::TestParamInfo<BrokenMapCase>& info) { return info.param.name; });
 
 // A map broken while a match runs on another: the menu refuses it and the
 // paused match is still there.
@@ -246,23 +244,29 @@ TEST_P(BrokenDemo, ChosenInTheMenuEndsTheReplayAndTheGameGoesOn) {
 
 INSTANTIATE_TEST_SUITE_P(
     Reliability, BrokenDemo,
-    testing::Values(
-        BrokenDemoCase{"HalfAHeader",
-                       [](const GameOnDisk& g) { g.dir().Write("demos/bad.kdm", ShippedDemo().substr(0, 200)); },
-                       app::gsStatistics, "Демо повреждено или не читается: bad.kdm"},
-        BrokenDemoCase{"CutInsideAFrame",
-                       [](const GameOnDisk& g) { g.dir().Write("demos/bad.kdm", ShippedDemo().substr(0, 639 + 20 * 2 + 7)); },
-                       app::gsStatistics, "Демо обрывается посреди кадра"},
-        BrokenDemoCase{"Garbage",
-                       [](const GameOnDisk& g) { g.dir().Write("demos/bad.kdm", std::string(5000, '\xA7')); },
-                       app::gsMainMenu, ""},
-        BrokenDemoCase{"UnknownMap",
-                       [](const GameOnDisk& g) {
-                         std::string bytes = ShippedDemo();
-                         bytes[5] = 'X';  // "arena.kmp" -> "Xrena.kmp"
-                         g.dir().Write("demos/bad.kdm", bytes);
-                       },
-                       app::gsMainMenu, ""}),
+    testing::Values(BrokenDemoCase{"HalfAHeader",
+                                   [](const GameOnDisk& g) {
+                                     g.dir().Write("demos/bad.kdm", ShippedDemo().substr(0, 200));
+                                   },
+                                   app::gsStatistics, "Демо повреждено или не читается: bad.kdm"},
+                    BrokenDemoCase{"CutInsideAFrame",
+                                   [](const GameOnDisk& g) {
+                                     g.dir().Write("demos/bad.kdm",
+                                                   ShippedDemo().substr(0, 639 + 20 * 2 + 7));
+                                   },
+                                   app::gsStatistics, "Демо обрывается посреди кадра"},
+                    BrokenDemoCase{"Garbage",
+                                   [](const GameOnDisk& g) {
+                                     g.dir().Write("demos/bad.kdm", std::string(5000, '\xA7'));
+                                   },
+                                   app::gsMainMenu, ""},
+                    BrokenDemoCase{"UnknownMap",
+                                   [](const GameOnDisk& g) {
+                                     std::string bytes = ShippedDemo();
+                                     bytes[5] = 'X';  // "arena.kmp" -> "Xrena.kmp"
+                                     g.dir().Write("demos/bad.kdm", bytes);
+                                   },
+                                   app::gsMainMenu, ""}),
     [](const testing::TestParamInfo<BrokenDemoCase>& info) { return info.param.name; });
 
 // A demo that became a directory after the list was made.
@@ -369,21 +373,22 @@ TEST_P(Unrecordable, MatchGoesOnWithoutARecording) {
 
 INSTANTIATE_TEST_SUITE_P(
     Reliability, Unrecordable,
-    testing::Values(
-        UnrecordableCase{"DemoIsADirectory",
-                         [](const GameOnDisk& g) { fs::create_directories(g.Path("demos/rec.kdm")); },
-                         "Не удалось создать демо: rec.kdm"},
-        UnrecordableCase{"DemosFolderIsAFile",
-                         [](const GameOnDisk& g) {
-                           fs::remove_all(g.Path("demos"));
-                           g.dir().Write("demos", "not a folder");
-                         },
-                         "Не удалось создать демо: rec.kdm"},
-        UnrecordableCase{"DiskFull",
-                         [](const GameOnDisk& g) {
-                           fs::create_symlink("/dev/full", g.Path("demos/rec.kdm"));
-                         },
-                         "Ошибка записи демо: rec.kdm"}),
+    testing::Values(UnrecordableCase{"DemoIsADirectory",
+                                     [](const GameOnDisk& g) {
+                                       fs::create_directories(g.Path("demos/rec.kdm"));
+                                     },
+                                     "Не удалось создать демо: rec.kdm"},
+                    UnrecordableCase{"DemosFolderIsAFile",
+                                     [](const GameOnDisk& g) {
+                                       fs::remove_all(g.Path("demos"));
+                                       g.dir().Write("demos", "not a folder");
+                                     },
+                                     "Не удалось создать демо: rec.kdm"},
+                    UnrecordableCase{"DiskFull",
+                                     [](const GameOnDisk& g) {
+                                       fs::create_symlink("/dev/full", g.Path("demos/rec.kdm"));
+                                     },
+                                     "Ошибка записи демо: rec.kdm"}),
     [](const testing::TestParamInfo<UnrecordableCase>& info) { return info.param.name; });
 
 // The disk fills up in the middle of a recording.

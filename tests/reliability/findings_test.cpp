@@ -28,9 +28,10 @@ void PutI32(std::string& bytes, size_t at, int32_t v) {
 TEST(Findings, SpawnPointsOffTheMapPutPlayersInside) {
   GameOnDisk game;
   std::string bytes = fuzz::ReadBytes(KB_BUILD_DIR "/baseru/maps/arena.kmp");
-  const int32_t points[10][2] = {{16777216, 65793}, {-5, -5},      {INT32_MIN, 0}, {0, INT32_MAX},
-                                 {700, 100},        {100, 470},    {INT32_MAX, INT32_MAX},
-                                 {-1, 300},         {600, 440},    {INT32_MIN, INT32_MIN}};
+  const int32_t points[10][2] = {{16777216, 65793},      {-5, -5},   {INT32_MIN, 0},
+                                 {0, INT32_MAX},         {700, 100}, {100, 470},
+                                 {INT32_MAX, INT32_MAX}, {-1, 300},  {600, 440},
+                                 {INT32_MIN, INT32_MIN}};
   for (int s = 0; s < 10; ++s) {
     PutI32(bytes, kSpawnOffset + 8 * s, points[s][0]);
     PutI32(bytes, kSpawnOffset + 8 * s + 4, points[s][1]);

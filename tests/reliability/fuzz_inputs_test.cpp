@@ -40,8 +40,7 @@ void RunInputs(Target& target, const std::string& name) {
   for (const fs::path& p : InputsOf(name, "regressions")) inputs.push_back(p);
   for (const fs::path& path : inputs) {
     const std::string bytes = fuzz::ReadBytes(path.string());
-    EXPECT_EQ(target.Run(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), "")
-        << path;
+    EXPECT_EQ(target.Run(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), "") << path;
   }
 }
 

@@ -32,7 +32,8 @@ class GameOnDisk {
       fs::create_symlink(entry.path(), dir_.Path("maps/" + entry.path().filename().string()));
     fs::create_directories(dir_.Path("models"));
     for (const auto& entry : fs::directory_iterator(built / "models"))
-      fs::create_directory_symlink(entry.path(), dir_.Path("models/" + entry.path().filename().string()));
+      fs::create_directory_symlink(entry.path(),
+                                   dir_.Path("models/" + entry.path().filename().string()));
   }
 
   // Start-up with a fixed seed; call after preparing the folder.

@@ -2,13 +2,13 @@
 // typed console commands, invariants after every frame.  Memory flatness
 // needs a long run (`kbtool soak --minutes 30`); here the growth limit is
 // generous, as the sanitizer build's quarantine alone grows the heap.
+#include "fuzz/harness/soak.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstdio>
 #include <string>
-
-#include "fuzz/harness/soak.h"
 
 namespace {
 
