@@ -134,7 +134,9 @@ class Soak {
 
   SoakReport Run() {
     const auto started = std::chrono::steady_clock::now();
-    deadline_ = started + std::chrono::milliseconds(static_cast<int64_t>(options_.minutes * 60000));
+    // At most about two years, which the clock's nanoseconds still hold.
+    const double minutes = std::min(options_.minutes, 1e6);
+    deadline_ = started + std::chrono::milliseconds(static_cast<int64_t>(minutes * 60000));
     report_.rss_growth_limit_kb = options_.rss_growth_limit_kb;
     if (!game_.Start()) {
       Fail("start-up failed");

@@ -58,7 +58,7 @@ int SoakCommand(const std::vector<std::string>& args) {
     std::fputs(kUsage, stderr);
     return 2;
   }
-  if (!have_minutes) options.minutes = 1e9;  // --frames alone: until the frames are done
+  if (!have_minutes) options.minutes = 1e6;  // --frames alone: until the frames are done
   options.data_dir = base_dir + "/baseru";
 
   fuzz::Soak soak(options);
