@@ -50,6 +50,18 @@ bool MoveSelection(uint8_t& item, int key, int rows) {
   return false;
 }
 
+bool StepThroughList(int& index, int key, int count) {
+  if (key == kKeyRight) {
+    if (index + 1 < count) ++index;
+    return true;
+  }
+  if (key == kKeyLeft) {
+    if (index - 1 >= 0) --index;
+    return true;
+  }
+  return false;
+}
+
 std::string Entry(const std::vector<std::string>& list, int index) {
   if (index < 0 || index >= static_cast<int>(list.size())) return "";
   return list[static_cast<size_t>(index)];

@@ -54,6 +54,9 @@ void DrawBox(TGameform& g, int left, int top, int right, int bottom);
 
 // Up and Down wrap over rows 1..rows; true when the key was one of them.
 bool MoveSelection(uint8_t& item, int key, int rows);
+// Right and Left step through a list of `count` entries without wrapping;
+// true when the key was one of them (even at an end of the list).
+bool StepThroughList(int& index, int key, int count);
 // list[index], or "" when the index is outside the list.
 std::string Entry(const std::vector<std::string>& list, int index);
 // The marker line of a row of the new-match and replay menus: row 1 at

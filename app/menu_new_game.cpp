@@ -39,14 +39,7 @@ void EditRecordName(std::string& name, int key, int shift) {
 
 void SelectMap(TGameform& g, int key) {
   const int count = static_cast<int>(g.menu.MapList.size());
-  if (key == kKeyRight) {
-    if (g.menu.MapIndex + 1 < count) ++g.menu.MapIndex;
-  } else if (key == kKeyLeft) {
-    if (g.menu.MapIndex - 1 >= 0) --g.menu.MapIndex;
-  } else {
-    return;
-  }
-  ReadSelectedMapTitle(g);
+  if (StepThroughList(g.menu.MapIndex, key, count)) ReadSelectedMapTitle(g);
 }
 
 }  // namespace

@@ -12,14 +12,7 @@ constexpr int kRowDemo = 1, kRowStart = 7;
 
 void SelectDemo(TGameform& g, int key) {
   const int count = static_cast<int>(g.menu.DemoList.size());
-  if (key == kKeyRight) {
-    if (g.menu.DemoIndex + 1 < count) ++g.menu.DemoIndex;
-  } else if (key == kKeyLeft) {
-    if (g.menu.DemoIndex - 1 >= 0) --g.menu.DemoIndex;
-  } else {
-    return;
-  }
-  ReadSelectedDemo(g);
+  if (StepThroughList(g.menu.DemoIndex, key, count)) ReadSelectedDemo(g);
 }
 
 }  // namespace

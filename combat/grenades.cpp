@@ -1,6 +1,7 @@
 // Tgren: slows down with age, bounces off the map edges and walls, and
 // explodes on the opponent or when its 160-frame fuse runs out.
 #include <cmath>
+#include <iterator>
 
 #include "app/gameform1.h"
 #include "combat/bounce.h"
@@ -86,13 +87,7 @@ void Tgren::Update(app::TGameform& g) {
   if (world::IsOnScreen(g, ix, iy))
     DrawPictureRotated(g, 5, ix + cx, iy + cy, 18, 10, (age % 13) / (age / 50 + 1), 0.5, 0.5,
                        world::Rnd((angle - 90) * 0.72));
-  for (const TrailPoint& p : trail) {
-    if (p.x <= 0 || !world::IsOnScreen(g, p.x, p.y)) continue;
-    int pattern = g.Random(2);
-    int sx = p.x + g.Random(2) - 1 + cx;
-    int sy = p.y + g.Random(2) - 1 + cy;
-    DrawPicture(g, 7, sx, sy, pattern);
-  }
+  DrawSmokeTrail(g, std::begin(trail), std::end(trail), 0, 2, 1);
 }
 
 void Tgren::Release(app::TGameform& g) {

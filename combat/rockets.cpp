@@ -1,6 +1,7 @@
 // Trocket: flies 7 px a frame, explodes on the first wall or on the
 // opponent, deals splash damage on the second frame of its explosion.
 #include <cmath>
+#include <iterator>
 
 #include "app/gameform1.h"
 #include "combat/damage.h"
@@ -66,13 +67,7 @@ void Trocket::Update(app::TGameform& g) {
   const int cx = g.world.CameraX, cy = g.world.CameraY;
   if (world::IsOnScreen(g, ix, iy))
     DrawPictureRotated(g, 3, ix + cx, iy + cy, 16, 16, 2, 0.5, 0.5, world::Rnd(angle * 0.71));
-  for (const TrailPoint& p : trail) {
-    if (p.x <= 0 || !world::IsOnScreen(g, p.x, p.y)) continue;
-    int pattern = g.Random(5);
-    int sx = p.x + g.Random(2) - 2 + cx;
-    int sy = p.y + g.Random(2) - 2 + cy;
-    DrawPicture(g, 7, sx, sy, pattern);
-  }
+  DrawSmokeTrail(g, std::begin(trail), std::end(trail), 0, 5, 2);
 }
 
 void Trocket::Release(app::TGameform& g) {

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/gameform1.h"
+#include "combat/projectiles.h"
 #include "platform/draw.h"
 #include "world/collision.h"
 #include "world/geometry.h"
@@ -55,6 +56,19 @@ void DrawPictureRotatedBlend(app::TGameform& g, int index, int x, int y, int wid
   if (platform::Picture* picture = g.images.ByIndex(index))
     platform::DrawSpriteRotatedBlend(g.surface, *picture, x, y, width, height, pattern, cx, cy,
                                      angle, opacity);
+}
+
+void DrawSmokeTrail(app::TGameform& g, const TrailPoint* begin, const TrailPoint* end,
+                    int first_pattern, int patterns, int back) {
+  constexpr int kSmokePicture = 7;
+  const int cx = g.world.CameraX, cy = g.world.CameraY;
+  for (const TrailPoint* p = begin; p != end; ++p) {
+    if (p->x <= 0 || !world::IsOnScreen(g, p->x, p->y)) continue;
+    const int pattern = first_pattern + g.Random(patterns);
+    const int sx = p->x + g.Random(2) - back + cx;
+    const int sy = p->y + g.Random(2) - back + cy;
+    DrawPicture(g, kSmokePicture, sx, sy, pattern);
+  }
 }
 
 }  // namespace combat

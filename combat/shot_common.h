@@ -6,10 +6,16 @@
 // of these keep state of their own.
 #pragma once
 
-namespace app { class TGameform; }
-namespace world { class Tplayer; }
+namespace app {
+class TGameform;
+}
+namespace world {
+class Tplayer;
+}
 
 namespace combat {
+
+struct TrailPoint;
 
 // Player n (1 or 2) of the running match; both exist while a match runs.
 world::Tplayer& PlayerOf(app::TGameform& g, int n);
@@ -36,5 +42,11 @@ void DrawPictureRotated(app::TGameform& g, int index, int x, int y, int width, i
                         int pattern, double cx, double cy, int angle);
 void DrawPictureRotatedBlend(app::TGameform& g, int index, int x, int y, int width, int height,
                              int pattern, double cx, double cy, int angle, int opacity);
+
+// The smoke behind a flyer: every recorded point (x > 0) on screen gets
+// "smoke" pattern first_pattern + Random(patterns), moved by Random(2) - back
+// in x, then in y.  The random draws are taken in that order.
+void DrawSmokeTrail(app::TGameform& g, const TrailPoint* begin, const TrailPoint* end,
+                    int first_pattern, int patterns, int back);
 
 }  // namespace combat

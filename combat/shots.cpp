@@ -1,6 +1,7 @@
 // Pistol bullets, hb shots and BFG balls: straight flyers that test their
 // square against the walls and their point against the opponent.
 #include <cmath>
+#include <iterator>
 
 #include "app/gameform1.h"
 #include "combat/damage.h"
@@ -25,6 +26,22 @@ int TouchedOpponent(app::TGameform& g, int owner, double px, double py, int marg
   return opponent.Alive == 1 && Touches(px, py, margin, opponent) ? o : 0;
 }
 
+// One step of a straight bullet: `speed` pixels along its heading, then the
+// wall square from (ix + lo, iy + lo) to (ix + hi, iy + hi), then the
+// opponent.  A bullet released by the wall still hits a player it touches.
+template <class Bullet>
+void FlyAndHit(app::TGameform& g, Bullet& b, int speed, int lo, int hi, int damage) {
+  b.x += speed * world::DirX(b.angle);
+  b.y += speed * world::DirY(b.angle);
+  b.ix = world::Rnd(b.x);
+  b.iy = world::Rnd(b.y);
+  if (ScanBlocked(g, b.ix + lo, b.ix + hi, b.iy + lo, b.iy + hi)) b.Release(g);
+  if (int o = TouchedOpponent(g, b.owner, b.ix, b.iy, 2)) {
+    b.Release(g);
+    DamagePlayer(g, o, damage, b.owner);
+  }
+}
+
 double CornerDistance(app::TGameform& g, int owner, double x, double y) {
   const world::Tplayer& o = PlayerOf(g, 3 - owner);
   return std::hypot(x - o.x, y - o.y);
@@ -42,25 +59,10 @@ Tpistolammo::Tpistolammo(app::TGameform& g, int x0, int y0, int a, int s, int o)
 void Tpistolammo::Update(app::TGameform& g) {
   trail_index = trail_index >= 2 ? 0 : trail_index + 1;
   trail[trail_index] = {ix, iy};
-  x += 6 * world::DirX(angle);
-  y += 6 * world::DirY(angle);
-  ix = world::Rnd(x);
-  iy = world::Rnd(y);
-  if (ScanBlocked(g, ix - 1, ix + 2, iy - 1, iy + 2)) Release(g);
-  // A bullet released by the wall still hits a player it touches.
-  if (int o = TouchedOpponent(g, owner, ix, iy, 2)) {
-    Release(g);
-    DamagePlayer(g, o, 10, owner);
-  }
-  const int cx = g.world.CameraX, cy = g.world.CameraY;
-  if (world::IsOnScreen(g, ix, iy)) DrawPicture(g, 3, ix + cx - 8, iy + cy - 8, 0);
-  for (const TrailPoint& t : trail) {
-    if (t.x <= 0 || !world::IsOnScreen(g, t.x, t.y)) continue;
-    int pattern = 3 + g.Random(2);
-    int sx = t.x + g.Random(2) - 2 + cx;
-    int sy = t.y + g.Random(2) - 2 + cy;
-    DrawPicture(g, 7, sx, sy, pattern);
-  }
+  FlyAndHit(g, *this, 6, -1, 2, 10);
+  if (world::IsOnScreen(g, ix, iy))
+    DrawPicture(g, 3, ix + g.world.CameraX - 8, iy + g.world.CameraY - 8, 0);
+  DrawSmokeTrail(g, std::begin(trail), std::end(trail), 3, 2, 2);
 }
 
 void Tpistolammo::Release(app::TGameform& g) {
@@ -76,15 +78,7 @@ Thbammo::Thbammo(app::TGameform& g, int x0, int y0, int a, int s, int o)
 }
 
 void Thbammo::Update(app::TGameform& g) {
-  x += 8 * world::DirX(angle);
-  y += 8 * world::DirY(angle);
-  ix = world::Rnd(x);
-  iy = world::Rnd(y);
-  if (ScanBlocked(g, ix - 2, ix + 2, iy - 2, iy + 2)) Release(g);
-  if (int o = TouchedOpponent(g, owner, ix, iy, 2)) {
-    Release(g);
-    DamagePlayer(g, o, 15, owner);
-  }
+  FlyAndHit(g, *this, 8, -2, 2, 15);
   if (world::IsOnScreen(g, ix, iy))
     DrawPictureRotated(g, 3, ix + g.world.CameraX, iy + g.world.CameraY, 16, 16, 1, 0.5, 0.5,
                        world::Rnd(angle * 0.72));

@@ -108,10 +108,14 @@ void PutBg(TGameform& g, int32_t value) {
   g.world.map->BackgroundPattern = static_cast<int16_t>(value);
 }
 
-Command Number(const char* name, Getter get, Putter put, RangeOf range) {
+Command Named(const char* name, Kind kind) {
   Command c;
   c.name = name;
-  c.kind = Kind::kNumber;
+  c.kind = kind;
+  return c;
+}
+Command Number(const char* name, Getter get, Putter put, RangeOf range) {
+  Command c = Named(name, Kind::kNumber);
   c.get = get;
   c.put = put;
   c.range = range;
@@ -123,32 +127,24 @@ Command OnOff(const char* name, Getter get, Putter put) {
   return c;
 }
 Command Text(const char* name, std::string Settings::*text) {
-  Command c;
-  c.name = name;
-  c.kind = Kind::kText;
+  Command c = Named(name, Kind::kText);
   c.text = text;
   return c;
 }
 Command Color(const char* name, ColorRef Settings::*color) {
-  Command c;
-  c.name = name;
-  c.kind = Kind::kColor;
+  Command c = Named(name, Kind::kColor);
   c.color = color;
   return c;
 }
 Command Model(const char* name, int player, Getter get, Putter put) {
-  Command c;
-  c.name = name;
-  c.kind = Kind::kModel;
+  Command c = Named(name, Kind::kModel);
   c.player = player;
   c.get = get;
   c.put = put;
   return c;
 }
 Command Act(const char* name, Action act) {
-  Command c;
-  c.name = name;
-  c.kind = Kind::kAction;
+  Command c = Named(name, Kind::kAction);
   c.act = act;
   c.answers = false;
   return c;

@@ -182,6 +182,21 @@ DxSound ReadSound(Reader& in) {
   return s;
 }
 
+// The records of a whole collection; *records changes only when every one
+// of them was read and nothing is left over.
+template <class Record>
+bool ParseRecords(const uint8_t* data, size_t size, uint32_t kind, size_t min_record,
+                  Record (*read)(Reader&), std::vector<Record>* records, std::string* error) {
+  Reader in(data, size);
+  const size_t count = in.Header(kind, min_record);
+  std::vector<Record> result;
+  result.reserve(count);
+  for (size_t i = 0; i < count && !in.Failed(); ++i) result.push_back(read(in));
+  if (!Finish(in, error)) return false;
+  *records = std::move(result);
+  return true;
+}
+
 }  // namespace
 
 bool WritePictureFile(const std::string& path, const std::vector<DxPicture>& pictures) {
@@ -212,14 +227,7 @@ bool WritePictureFile(const std::string& path, const std::vector<DxPicture>& pic
 
 bool ParsePictureData(const uint8_t* data, size_t size, std::vector<DxPicture>* pictures,
                       std::string* error) {
-  Reader in(data, size);
-  const size_t count = in.Header(kPictureKind, kMinPictureRecord);
-  std::vector<DxPicture> result;
-  result.reserve(count);
-  for (size_t i = 0; i < count && !in.Failed(); ++i) result.push_back(ReadPicture(in));
-  if (!Finish(in, error)) return false;
-  *pictures = std::move(result);
-  return true;
+  return ParseRecords(data, size, kPictureKind, kMinPictureRecord, ReadPicture, pictures, error);
 }
 
 bool ReadPictureFile(const std::string& path, std::vector<DxPicture>* pictures,
@@ -243,14 +251,7 @@ bool WriteSoundFile(const std::string& path, const std::vector<DxSound>& sounds)
 
 bool ParseSoundData(const uint8_t* data, size_t size, std::vector<DxSound>* sounds,
                     std::string* error) {
-  Reader in(data, size);
-  const size_t count = in.Header(kSoundKind, kMinSoundRecord);
-  std::vector<DxSound> result;
-  result.reserve(count);
-  for (size_t i = 0; i < count && !in.Failed(); ++i) result.push_back(ReadSound(in));
-  if (!Finish(in, error)) return false;
-  *sounds = std::move(result);
-  return true;
+  return ParseRecords(data, size, kSoundKind, kMinSoundRecord, ReadSound, sounds, error);
 }
 
 bool ReadSoundFile(const std::string& path, std::vector<DxSound>* sounds, std::string* error) {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/color.h"
+#include "platform/named_collection.h"
 
 namespace platform {
 
@@ -96,19 +97,13 @@ class Picture {
   int drawn_width_ = -1, drawn_height_ = -1;
 };
 
-class PictureList {
+// AddPicture, FindPicture and PictureByIndex come from the collection.
+class PictureList : public NamedCollection<Picture> {
  public:
   // LoadPictures: replaces the collection with the pictures of a .dx file.
   bool Load(const std::string& path, std::string* error = nullptr);
-  Picture& Add(const std::string& name);  // AddPicture
-  Picture* Find(const std::string& name);  // FindPicture; nullptr when absent
-  Picture* ByIndex(int index);             // PictureByIndex; nullptr when absent
-  int Count() const { return static_cast<int>(items_.size()); }
   // The 256-entry palette the 8-bit display uses, built from the pictures.
   std::vector<ColorRef> BuildPalette() const;
-
- private:
-  std::vector<std::unique_ptr<Picture>> items_;
 };
 
 }  // namespace platform

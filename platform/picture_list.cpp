@@ -24,21 +24,6 @@ bool PictureList::Load(const std::string& path, std::string* error) {
   return true;
 }
 
-Picture& PictureList::Add(const std::string& name) {
-  items_.push_back(std::make_unique<Picture>(name));
-  return *items_.back();
-}
-
-Picture* PictureList::Find(const std::string& name) {
-  for (auto& picture : items_) {
-    if (picture->Name() == name) return picture.get();
-  }
-  return nullptr;
-}
-
-Picture* PictureList::ByIndex(int index) {
-  return index >= 0 && index < Count() ? items_[index].get() : nullptr;
-}
 
 namespace {
 

@@ -40,21 +40,6 @@ bool SoundList::Load(const std::string& path, std::string* error) {
   return true;
 }
 
-Sound& SoundList::Add(const std::string& name) {
-  items_.push_back(std::make_unique<Sound>(name));
-  return *items_.back();
-}
-
-Sound* SoundList::Find(const std::string& name) {
-  for (auto& sound : items_) {
-    if (sound->Name() == name) return sound.get();
-  }
-  return nullptr;
-}
-
-Sound* SoundList::ByIndex(int index) {
-  return index >= 0 && index < Count() ? items_[index].get() : nullptr;
-}
 
 void SoundList::Restore() {
   if (!device_) return;

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/named_collection.h"
+
 namespace platform {
 
 class Sound {
@@ -56,24 +58,20 @@ class RecordingAudioDevice : public AudioDevice {
   std::vector<std::string> played_;
 };
 
-class SoundList {
+// AddSound, FindSound and SoundByIndex come from the collection.
+class SoundList : public NamedCollection<Sound> {
  public:
   explicit SoundList(AudioDevice* device = nullptr) : device_(device) {}
   void SetDevice(AudioDevice* device) { device_ = device; }
   AudioDevice* Device() const { return device_; }
 
   bool Load(const std::string& path, std::string* error = nullptr);  // LoadSounds
-  Sound& Add(const std::string& name);                               // AddSound
-  Sound* Find(const std::string& name);                              // FindSound
-  Sound* ByIndex(int index);                                         // SoundByIndex
-  int Count() const { return static_cast<int>(items_.size()); }
   void Restore();                // RestoreSounds
   void Play(const Sound* sound);  // PlaySound; nullptr plays nothing
   void Play(const std::string& name) { Play(Find(name)); }
 
  private:
   AudioDevice* device_;
-  std::vector<std::unique_ptr<Sound>> items_;
 };
 
 }  // namespace platform

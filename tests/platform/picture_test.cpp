@@ -99,10 +99,11 @@ TEST(PictureRestore, PixelsPaintedOneByOneShowAfterRestore) {
   EXPECT_EQ(p.Drawable()[5], 0xFFFF);
 }
 
-// A bottom-up 24-bit BMP of the given colours (row by row, top first).
-std::vector<uint8_t> MakeBmp24(int w, int h, const std::vector<platform::ColorRef>& px) {
-  const int row = (w * 3 + 3) & ~3;
-  const uint32_t size = 54 + row * h;
+// A zeroed BMP file with its file and info headers filled in; the pixel
+// rows (bottom-up, `row` bytes each) start at `offset`.
+std::vector<uint8_t> BmpWithHeaders(int w, int h, int bits, uint32_t offset, int row,
+                                    uint32_t colors) {
+  const uint32_t size = offset + row * h;
   std::vector<uint8_t> b(size, 0);
   auto put32 = [&](int at, uint32_t v) {
     for (int i = 0; i < 4; ++i) b[at + i] = static_cast<uint8_t>(v >> (8 * i));
@@ -110,13 +111,21 @@ std::vector<uint8_t> MakeBmp24(int w, int h, const std::vector<platform::ColorRe
   b[0] = 'B';
   b[1] = 'M';
   put32(2, size);
-  put32(10, 54);
+  put32(10, offset);
   put32(14, 40);
   put32(18, w);
   put32(22, h);
   b[26] = 1;
-  b[28] = 24;
+  b[28] = static_cast<uint8_t>(bits);
   put32(34, row * h);
+  put32(46, colors);
+  return b;
+}
+
+// A bottom-up 24-bit BMP of the given colours (row by row, top first).
+std::vector<uint8_t> MakeBmp24(int w, int h, const std::vector<platform::ColorRef>& px) {
+  const int row = (w * 3 + 3) & ~3;
+  std::vector<uint8_t> b = BmpWithHeaders(w, h, 24, 54, row, 0);
   for (int y = 0; y < h; ++y) {
     for (int x = 0; x < w; ++x) {
       const platform::ColorRef c = px[y * w + x];
@@ -133,23 +142,9 @@ std::vector<uint8_t> MakeBmp24(int w, int h, const std::vector<platform::ColorRe
 std::vector<uint8_t> MakeBmp8(int w, int h, const std::vector<platform::ColorRef>& palette,
                               const std::vector<uint8_t>& px) {
   const int row = (w + 3) & ~3;
-  const uint32_t offset = 54 + 4 * static_cast<uint32_t>(palette.size());
-  const uint32_t size = offset + row * h;
-  std::vector<uint8_t> b(size, 0);
-  auto put32 = [&](int at, uint32_t v) {
-    for (int i = 0; i < 4; ++i) b[at + i] = static_cast<uint8_t>(v >> (8 * i));
-  };
-  b[0] = 'B';
-  b[1] = 'M';
-  put32(2, size);
-  put32(10, offset);
-  put32(14, 40);
-  put32(18, w);
-  put32(22, h);
-  b[26] = 1;
-  b[28] = 8;
-  put32(34, row * h);
-  put32(46, static_cast<uint32_t>(palette.size()));
+  const uint32_t colors = static_cast<uint32_t>(palette.size());
+  const uint32_t offset = 54 + 4 * colors;
+  std::vector<uint8_t> b = BmpWithHeaders(w, h, 8, offset, row, colors);
   for (size_t i = 0; i < palette.size(); ++i) {
     b[54 + 4 * i] = platform::BlueOf(palette[i]);
     b[54 + 4 * i + 1] = platform::GreenOf(palette[i]);

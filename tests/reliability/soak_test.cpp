@@ -59,4 +59,13 @@ TEST(SoakCommand, RefusesAMissingBudget) {
   EXPECT_EQ(WEXITSTATUS(status), 2);
 }
 
+// Pointing --data at baseru/ itself (one level too deep) is an easy slip; it
+// must be a usage error naming the folder, not an uncaught exception.
+TEST(SoakCommand, RefusesAFolderWithoutGameData) {
+  int status = 0;
+  const std::string output = RunTool("--frames 10 --data " KB_BUILD_DIR "/baseru", &status);
+  EXPECT_EQ(WEXITSTATUS(status), 2) << output;
+  EXPECT_NE(output.find("no game data in"), std::string::npos) << output;
+}
+
 }  // namespace

@@ -20,27 +20,9 @@ Biquad Biquad::LowPass(float freq, float q) {
   return f;
 }
 
-void Biquad::SetLowPass(float freq, float q) {
-  freq = std::clamp(freq, 10.0f, kSampleRate * 0.45f);
-  double w = kTwoPi * freq / kSampleRate, alpha = std::sin(w) / (2 * q), c = std::cos(w);
-  double a0 = 1 + alpha;
-  b0_ = static_cast<float>((1 - c) / 2 / a0);
-  b1_ = static_cast<float>((1 - c) / a0);
-  b2_ = b0_;
-  a1_ = static_cast<float>(-2 * c / a0);
-  a2_ = static_cast<float>((1 - alpha) / a0);
-}
-
 Biquad Biquad::HighPass(float freq, float q) {
   Biquad f;
-  freq = std::clamp(freq, 10.0f, kSampleRate * 0.45f);
-  double w = kTwoPi * freq / kSampleRate, alpha = std::sin(w) / (2 * q), c = std::cos(w);
-  double a0 = 1 + alpha;
-  f.b0_ = static_cast<float>((1 + c) / 2 / a0);
-  f.b1_ = static_cast<float>(-(1 + c) / a0);
-  f.b2_ = f.b0_;
-  f.a1_ = static_cast<float>(-2 * c / a0);
-  f.a2_ = static_cast<float>((1 - alpha) / a0);
+  f.Tune(freq, q, Shape::kHighPass);
   return f;
 }
 
@@ -50,13 +32,26 @@ Biquad Biquad::BandPass(float freq, float q) {
   return f;
 }
 
-void Biquad::SetBandPass(float freq, float q) {
+void Biquad::SetLowPass(float freq, float q) { Tune(freq, q, Shape::kLowPass); }
+
+void Biquad::SetBandPass(float freq, float q) { Tune(freq, q, Shape::kBandPass); }
+
+// The audio-EQ cookbook's second-order sections, normalised by a0.
+void Biquad::Tune(float freq, float q, Shape shape) {
   freq = std::clamp(freq, 10.0f, kSampleRate * 0.45f);
-  double w = kTwoPi * freq / kSampleRate, alpha = std::sin(w) / (2 * q), c = std::cos(w);
-  double a0 = 1 + alpha;
-  b0_ = static_cast<float>(alpha / a0);
-  b1_ = 0;
-  b2_ = static_cast<float>(-alpha / a0);
+  const double w = kTwoPi * freq / kSampleRate, alpha = std::sin(w) / (2 * q), c = std::cos(w);
+  const double a0 = 1 + alpha;
+  double b0 = alpha, b1 = 0, b2 = -alpha;  // band pass
+  if (shape == Shape::kLowPass) {
+    b0 = b2 = (1 - c) / 2;
+    b1 = 1 - c;
+  } else if (shape == Shape::kHighPass) {
+    b0 = b2 = (1 + c) / 2;
+    b1 = -(1 + c);
+  }
+  b0_ = static_cast<float>(b0 / a0);
+  b1_ = static_cast<float>(b1 / a0);
+  b2_ = static_cast<float>(b2 / a0);
   a1_ = static_cast<float>(-2 * c / a0);
   a2_ = static_cast<float>((1 - alpha) / a0);
 }

@@ -25,6 +25,8 @@ class Biquad {
   void SetBandPass(float freq, float q);
 
  private:
+  enum class Shape { kLowPass, kHighPass, kBandPass };
+  void Tune(float freq, float q, Shape shape);
   float b0_ = 1, b1_ = 0, b2_ = 0, a1_ = 0, a2_ = 0;
   float x1_ = 0, x2_ = 0, y1_ = 0, y2_ = 0;
 };

@@ -4,6 +4,7 @@
 // its command line.  Prints one JSON summary line; exit 1 on any failure.
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 
 #include "app/event_loop.h"
@@ -15,7 +16,8 @@ namespace kbtool {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: kbtool soak --minutes N [--frames N] [--data DIR] [--seed N] [--rss-limit-mb N]\n";
+    "usage: kbtool soak --minutes N [--frames N] [--data DIR holding baseru/] [--seed N] "
+    "[--rss-limit-mb N]\n";
 
 bool ParseNumber(const std::string& text, double* value) {
   char* end = nullptr;
@@ -60,6 +62,14 @@ int SoakCommand(const std::vector<std::string>& args) {
   }
   if (!have_minutes) options.minutes = 1e6;  // --frames alone: until the frames are done
   options.data_dir = base_dir + "/baseru";
+  // The soak copies the game folder's maps and models; without them it would
+  // stop on a file-system error instead of saying what is wrong.
+  std::error_code error;
+  if (!std::filesystem::is_directory(options.data_dir + "/system", error)) {
+    std::fprintf(stderr, "kbtool soak: no game data in %s (give the folder that holds baseru/)\n",
+                 options.data_dir.c_str());
+    return 2;
+  }
 
   fuzz::Soak soak(options);
   const fuzz::SoakReport report = soak.Run();
