@@ -40,7 +40,10 @@ inline std::vector<uint8_t> ReadBytes(const std::string& path) {
 // A minimal 8-bit mono PCM wave file with the given samples.
 inline std::vector<uint8_t> MakeWave(const std::vector<uint8_t>& samples) {
   std::vector<uint8_t> w;
-  auto text = [&](const char* s) { w.insert(w.end(), s, s + 4); };
+  // Byte by byte: GCC 12 warns falsely about inserting a range here.
+  auto text = [&](const char* s) {
+    for (int i = 0; i < 4; ++i) w.push_back(static_cast<uint8_t>(s[i]));
+  };
   auto u32 = [&](uint32_t v) {
     for (int i = 0; i < 4; ++i) w.push_back(static_cast<uint8_t>(v >> (8 * i)));
   };

@@ -11,12 +11,6 @@ namespace {
 
 using namespace scenario;
 
-std::string Taps(int64_t frame, int vk, int count) {
-  std::string s;
-  for (int i = 0; i < count; ++i) s += Tap(frame, vk);
-  return s;
-}
-
 constexpr int64_t kLiveStart = 7;      // Enter on "start"
 constexpr int64_t kReplayStart = 160;  // Enter on the replay menu's "start"
 

@@ -9,12 +9,6 @@ namespace {
 
 using namespace scenario;
 
-std::string Taps(int64_t frame, int vk, int count) {
-  std::string s;
-  for (int i = 0; i < count; ++i) s += Tap(frame, vk);
-  return s;
-}
-
 TEST(Menus, KeysAloneSetUpABotMatchThatEndsAtItsFragLimit) {
   ScenarioGame game;
   std::string s = Line(0, "dump");

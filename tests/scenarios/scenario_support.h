@@ -146,6 +146,12 @@ inline std::string Tap(int64_t frame, int vk) {
   return Line(frame, "key " + std::to_string(vk) + " down") +
          Line(frame, "key " + std::to_string(vk) + " up");
 }
+// The same key tapped `count` times in one frame (menu rows, list entries).
+inline std::string Taps(int64_t frame, int vk, int count) {
+  std::string s;
+  for (int i = 0; i < count; ++i) s += Tap(frame, vk);
+  return s;
+}
 // Letters (upper case with Shift held), digits and spaces typed one key a
 // frame from `frame` on; *next is the first frame after the typing.
 inline std::string TypeText(int64_t frame, const std::string& text, int64_t* next = nullptr) {
