@@ -6,12 +6,8 @@
 // of these keep state of their own.
 #pragma once
 
-namespace app {
-class TGameform;
-}
-namespace world {
-class Tplayer;
-}
+namespace app { class TGameform; }
+namespace world { class Tplayer; }
 
 namespace combat {
 

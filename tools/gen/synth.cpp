@@ -16,7 +16,7 @@ void PutLe(std::vector<uint8_t>& out, uint32_t v, int bytes) {
 
 Biquad Biquad::LowPass(float freq, float q) {
   Biquad f;
-  f.SetLowPass(freq, q);
+  f.Tune(freq, q, Shape::kLowPass);
   return f;
 }
 
@@ -28,7 +28,7 @@ Biquad Biquad::HighPass(float freq, float q) {
 
 Biquad Biquad::BandPass(float freq, float q) {
   Biquad f;
-  f.SetBandPass(freq, q);
+  f.Tune(freq, q, Shape::kBandPass);
   return f;
 }
 
