@@ -3,6 +3,7 @@
 // walking its route and then hunting player 2 with the railgun until the
 // frag limit ends the match; Esc then leaves the statistics.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -54,7 +55,11 @@ class MenuScenario : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!fs::exists(BuiltData() / "system" / "graph.dx")) GTEST_SKIP() << "no generated data";
-    root_ = fs::path(::testing::TempDir()) / "menus_scenario";
+    // One folder per test and process: ctest runs these tests side by side,
+    // and one's TearDown must not remove the other's game folder.
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    root_ = fs::path(::testing::TempDir()) /
+            ("menus_scenario_" + std::to_string(::getpid()) + "_" + test->name());
     fs::remove_all(root_);
     fs::create_directories(root_ / "baseru" / "maps");
     fs::create_directories(root_ / "baseru" / "demos");
