@@ -9,6 +9,7 @@
 #include "app/gameform1.h"
 #include "app/startup.h"
 #include "platform/backend.h"
+#include "platform/text_codec.h"
 #include "world/player.h"
 
 namespace app {
@@ -34,6 +35,16 @@ void DispatchEvent(TGameform& g, const platform::Event& event) {
     case Type::KeyUp:
       break;
   }
+}
+
+// A start-up that failed has said why on the console (and so in
+// conlog.txt); a user at a terminal reads it there too.  The console's
+// first two lines are the title and the date; echoes start with ']'.
+void PrintStartUpFailure(const TGameform& g) {
+  const std::vector<std::string>& lines = g.console.ConsoleLines;
+  for (size_t i = 2; i < lines.size(); ++i)
+    if (!lines[i].empty() && lines[i][0] != ']')
+      std::fprintf(stderr, "klatsboy: %s\n", platform::Cp1251ToUtf8(lines[i]).c_str());
 }
 
 }  // namespace
@@ -73,9 +84,13 @@ int RunGame(const std::vector<std::string>& args) {
     return 1;
   }
   TGameform g(*backend, ExecutableDir());
-  if (FormCreate(g, args)) RunEventLoop(g);
+  const bool started = FormCreate(g, args) && !g.quit_requested;
+  if (started)
+    RunEventLoop(g);
+  else
+    PrintStartUpFailure(g);
   FormDestroy(g);
-  return 0;
+  return started ? 0 : 1;
 }
 
 }  // namespace app

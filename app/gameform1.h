@@ -87,7 +87,12 @@ struct ConsoleState {
   int HistoryIndex = 0;
   std::vector<std::string> ScriptLines;
   int exec_depth = 0;  // nesting of running scripts
-  bool scripts_abandoned = false;  // the nesting limit was hit: running scripts stop
+  int64_t script_lines = 0;        // lines the running scripts have run so far
+  bool scripts_abandoned = false;  // they ran too many lines: all of them stop
+  // The start-up ran config.cfg; only then may the exit rewrite it (a
+  // start-up that failed earlier would replace the user's settings with
+  // the defaults).
+  bool config_script_ran = false;
 };
 
 struct MenuState {

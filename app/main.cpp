@@ -4,8 +4,9 @@
 #include <vector>
 
 #include "app/event_loop.h"
+#include "platform/main_guard.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
-  return app::RunGame(args);
+  return platform::RunGuarded("klatsboy", [&] { return app::RunGame(args); });
 }

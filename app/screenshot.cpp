@@ -1,11 +1,11 @@
 // F5: the back surface as a 24-bit BMP in the game's own folder.
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "app/gameform1.h"
 #include "app/match_screen.h"
+#include "platform/file_access.h"
 
 namespace app {
 namespace {
@@ -61,10 +61,8 @@ bool SaveSurfaceBmp(TGameform& g, const std::string& path) {
     }
     for (int pad = width * 3; pad < row_size; ++pad) file.push_back(0);
   }
-  std::FILE* out = std::fopen(path.c_str(), "wb");
-  if (!out) return false;
-  const bool written = std::fwrite(file.data(), 1, file.size(), out) == file.size();
-  return std::fclose(out) == 0 && written;
+  // A link planted at the name is replaced, never written through.
+  return platform::WriteFileAtomically(path, std::string(file.begin(), file.end()));
 }
 
 std::string TakeScreenshot(TGameform& g) {

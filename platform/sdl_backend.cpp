@@ -121,14 +121,24 @@ class SdlBackend : public Backend {
     while ((n = SDL_PeepEvents(motion, 64, SDL_GETEVENT, SDL_MOUSEMOTION, SDL_MOUSEMOTION)) > 0) {
       for (int i = 0; i < n; ++i) mouse_travel_ += motion[i].motion.xrel;
     }
-    // Window pixels to back-surface pixels; the fraction is kept for later.
-    int win_w = kScreenWidth, win_h = kScreenHeight;
-    if (window_) SDL_GetWindowSize(window_, &win_w, &win_h);
-    const double scale = std::max(Letterbox(win_w, win_h).w, 1) / static_cast<double>(kScreenWidth);
-    const double surface_units = mouse_travel_ / scale;
-    const int whole = static_cast<int>(surface_units);  // towards zero
-    mouse_travel_ -= whole * scale;
+    // Desktop pixels, not divided by the window's zoom: the turn rate is
+    // the same in every window size.
+    const int whole = static_cast<int>(mouse_travel_);
+    mouse_travel_ = 0;
     return whole;
+  }
+
+  void CaptureMouse(bool on) override {
+    if (on == mouse_captured_) return;
+    mouse_captured_ = on;
+    if (on) {
+      SDL_FlushEvent(SDL_MOUSEMOTION);
+      mouse_travel_ = 0;
+    }
+    // Relative mode holds the pointer and reports travel without it ever
+    // stopping at a screen edge; where it is refused the cursor is at
+    // least hidden.  Free, the pointer may leave the window.
+    if (SDL_SetRelativeMouseMode(on ? SDL_TRUE : SDL_FALSE) != 0) SDL_ShowCursor(SDL_DISABLE);
   }
 
   bool Active() const override {
@@ -167,10 +177,10 @@ class SdlBackend : public Backend {
       DestroyWindow();
       return false;
     }
-    // Relative mode hides the cursor and reports travel without the
-    // cursor ever stopping at a screen edge; where it is refused the
-    // cursor is at least hidden.
-    if (SDL_SetRelativeMouseMode(SDL_TRUE) != 0) SDL_ShowCursor(SDL_DISABLE);
+    // The pointer is hidden over the window and captured only in a live
+    // match (CaptureMouse).
+    SDL_ShowCursor(SDL_DISABLE);
+    if (mouse_captured_ && SDL_SetRelativeMouseMode(SDL_TRUE) != 0) mouse_captured_ = false;
     SDL_StopTextInput();  // keys only: no input-method windows
     return true;
   }
@@ -325,7 +335,8 @@ class SdlBackend : public Backend {
   std::vector<Pixel16> reduction_;
   std::vector<Pixel16> reduced_;
   bool keys_[256] = {};
-  double mouse_travel_ = 0;  // window pixels not yet taken
+  double mouse_travel_ = 0;  // desktop pixels not yet taken
+  bool mouse_captured_ = false;
   SDL_GameController* controller_ = nullptr;
   SdlAudioDevice audio_;
 };

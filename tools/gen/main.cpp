@@ -7,9 +7,12 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/main_guard.h"
 #include "tools/gen/outputs.h"
 
-int main(int argc, char** argv) {
+namespace {
+
+int Generate(int argc, char** argv) {
   std::string out, preview;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--out") == 0 && i + 1 < argc) {
@@ -39,4 +42,10 @@ int main(int argc, char** argv) {
     return 1;
   }
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return platform::RunGuarded("kbgen", [&] { return Generate(argc, argv); });
 }
