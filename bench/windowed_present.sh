@@ -6,9 +6,10 @@
 # folder; the bot drives player 1, camera 1 scrolls) is started through the
 # menus with xdotool; player 2 walks and fires.  After a warm-up the CPU
 # time (user + system, all threads) of the game process and of the X server
-# is read from /proc over a window of frames; the frames are the game's own
-# frame rate (the "fps:" of its caption) summed second by second.  Sound
-# goes to SDL's dummy driver, so its mixing counts as it would with a card.
+# is read from /proc over at least FRAMES frames (a slow path takes longer,
+# at most 4 minutes); the frames are the game's own frame rate (the "fps:"
+# of its caption, read every second) times the time measured.  Sound goes
+# to SDL's dummy driver, so its mixing counts as it would with a card.
 #
 # The paths (KB_PRESENT, read by the SDL back end):
 #   surface   the game's scaler into the window surface (the default
@@ -16,12 +17,12 @@
 #   renderer  SDL's default renderer (OpenGL, here drawn by llvmpipe)
 #   software  SDL's software renderer
 #
-# usage: sh bench/windowed_present.sh <build folder> [seconds] [rounds]
+# usage: sh bench/windowed_present.sh <build folder> [frames] [rounds]
 #   KB_BENCH_PATHS="surface renderer" measures only these paths;
 #   KB_BENCH_SHOTS=<folder> keeps a picture of the screen of every run.
 set -e
 BUILD=$(cd "$1" && pwd)
-SECONDS_PER_RUN=${2:-15}
+FRAMES=${2:-480}
 ROUNDS=${3:-2}
 WARMUP=3
 PATHS=${KB_BENCH_PATHS:-surface renderer software}
@@ -64,21 +65,28 @@ measure() {  # <path> -> "game_ms_per_frame x_ms_per_frame frames fps"
   sleep "$WARMUP"
   g0=$(cpu_ticks "$game")
   x0=$(cpu_ticks "$xvfb")
+  t0=$(date +%s.%N)
   frames=0
-  for _ in $(seq "$SECONDS_PER_RUN"); do
+  seconds=0
+  while [ "$frames" -lt "$FRAMES" ] && [ "$seconds" -lt 240 ]; do
     sleep 1
     fps=$(xdotool getwindowname "$window" | sed -n 's/.*fps:\([0-9]*\).*/\1/p')
     frames=$((frames + ${fps:-0}))
+    seconds=$((seconds + 1))
   done
   g1=$(cpu_ticks "$game")
   x1=$(cpu_ticks "$xvfb")
+  t1=$(date +%s.%N)
   [ -n "$KB_BENCH_SHOTS" ] && import -window root "$KB_BENCH_SHOTS/$which.png"
   xdotool keyup Up mouseup 1
   kill "$game"
   wait "$game" || true
-  awk -v g="$((g1 - g0))" -v x="$((x1 - x0))" -v f="$frames" -v hz="$(getconf CLK_TCK)" \
-    -v s="$SECONDS_PER_RUN" 'BEGIN {
-      printf "%.2f %.2f %d %.1f\n", g * 1000 / hz / f, x * 1000 / hz / f, f, f / s }'
+  # The caption's rate times the time measured: samples come a little
+  # more than a second apart.
+  awk -v g="$((g1 - g0))" -v x="$((x1 - x0))" -v fps="$frames" -v n="$seconds" \
+    -v t="$t0 $t1" -v hz="$(getconf CLK_TCK)" 'BEGIN {
+      split(t, w, " "); f = fps / n * (w[2] - w[1])
+      printf "%.2f %.2f %d %.1f\n", g * 1000 / hz / f, x * 1000 / hz / f, f, fps / n }'
 }
 
 echo "windowed game under Xvfb ($SCREEN, default window), process CPU per frame;"
