@@ -12,9 +12,11 @@
 # to SDL's dummy driver, so its mixing counts as it would with a card.
 #
 # The paths (KB_PRESENT, read by the SDL back end):
-#   surface   the game's scaler into the window surface (the default
-#             where no GPU accelerates the renderer)
-#   renderer  SDL's default renderer (OpenGL, here drawn by llvmpipe)
+#   default   what the game chooses by itself: here, with no GPU, the same
+#             as surface
+#   surface   the game's scaler into the window surface
+#   renderer  SDL's default renderer (OpenGL, here drawn by llvmpipe): what
+#             the game did before it had its own scaler
 #   software  SDL's software renderer
 #
 # usage: sh bench/windowed_present.sh <build folder> [frames] [rounds]
@@ -25,7 +27,7 @@ BUILD=$(cd "$1" && pwd)
 FRAMES=${2:-480}
 ROUNDS=${3:-2}
 WARMUP=3
-PATHS=${KB_BENCH_PATHS:-surface renderer software}
+PATHS=${KB_BENCH_PATHS:-default renderer software}
 SCREEN=${KB_BENCH_SCREEN:-1280x1024x24}
 
 work=$(mktemp -d)
@@ -47,11 +49,11 @@ cpu_ticks() {  # utime + stime of a process, in clock ticks
 
 measure() {  # <path> -> "game_ms_per_frame x_ms_per_frame frames fps"
   which=$1
-  if [ "$which" = software ]; then
-    set -- KB_PRESENT=renderer SDL_RENDER_DRIVER=software
-  else
-    set -- KB_PRESENT="$which"
-  fi
+  case $which in
+    default) set -- KB_PRESENT= ;;
+    software) set -- KB_PRESENT=renderer SDL_RENDER_DRIVER=software ;;
+    *) set -- KB_PRESENT="$which" ;;
+  esac
   env "$@" SDL_AUDIODRIVER=dummy "$work/klatsboy" &
   game=$!
   xdotool search --sync --onlyvisible --pid "$game" >/dev/null
