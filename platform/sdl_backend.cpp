@@ -24,7 +24,7 @@ constexpr int kStickDeadZone = 16000;
 
 class SdlBackend : public Backend {
  public:
-  SdlBackend() {
+  explicit SdlBackend(int window_scale) : window_scale_(window_scale) {
     audio_.Start();  // silent when there is no device
   }
 
@@ -142,10 +142,12 @@ class SdlBackend : public Backend {
   bool CreateWindow() {
     SDL_Rect usable{0, 0, kScreenWidth, kScreenHeight};
     SDL_GetDisplayUsableBounds(0, &usable);
-    // The largest whole multiple of 640x480 that fits, leaving room for the
-    // title bar.
+    // The asked multiple of 640x480, else the largest whole one that fits,
+    // leaving room for the title bar.
     const int scale =
-        std::max(1, std::min(usable.w / kScreenWidth, (usable.h - 40) / kScreenHeight));
+        window_scale_ > 0
+            ? window_scale_
+            : std::max(1, std::min(usable.w / kScreenWidth, (usable.h - 40) / kScreenHeight));
     window_ = SDL_CreateWindow(Cp1251ToUtf8(caption_).c_str(), SDL_WINDOWPOS_CENTERED,
                                SDL_WINDOWPOS_CENTERED, kScreenWidth * scale, kScreenHeight * scale,
                                SDL_WINDOW_RESIZABLE);
@@ -294,6 +296,7 @@ class SdlBackend : public Backend {
   SDL_Window* window_ = nullptr;
   SdlPresenter presenter_;
   int bits_ = 16;
+  int window_scale_ = 0;  // 0: the largest that fits
   std::string caption_;
   std::vector<uint32_t> palette_;
   std::vector<Pixel16> reduction_;
@@ -306,10 +309,10 @@ class SdlBackend : public Backend {
 
 }  // namespace
 
-std::unique_ptr<Backend> MakeSdlBackend() {
+std::unique_ptr<Backend> MakeSdlBackend(int window_scale) {
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return nullptr;
   SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);  // optional: no controllers without it
-  return std::make_unique<SdlBackend>();
+  return std::make_unique<SdlBackend>(window_scale);
 }
 
 }  // namespace platform
