@@ -132,25 +132,17 @@ void AppendModelPictures(TGameform& g) {
 
 }  // namespace
 
-std::vector<std::string> ListFiles(const std::string& folder, const std::string& extension) {
-  std::vector<std::string> names;
-  for (std::string& name : platform::RegularFilesIn(folder))
-    if (Lower(fs::path(name).extension().string()) == "." + extension)
-      names.push_back(std::move(name));
-  return names;
-}
-
 bool FormCreate(TGameform& g, const std::vector<std::string>& args) {
   for (const std::string& arg : args)
     if (Lower(arg) == "bit8") g.bits_per_pixel = 8;
-  g.backend.InitDisplay(false, g.bits_per_pixel);
+  g.backend.InitDisplay(g.menu.FullScreen != 0, g.bits_per_pixel);
 
   g.GameState = gsMainMenu;
   g.menu.MenuItem = 1;
   SeedFromClock(g);
   g.menu.ShowAdLine = g.Random(7) == 3 ? 1 : 0;
 
-  g.menu.MapList = ListFiles(g.DataPath("maps"), "kmp");
+  g.menu.MapList = paths::ListFiles(g.folders, "maps", "kmp");
   if (g.menu.MapList.empty()) g.menu.MapList.push_back("");
   g.menu.MapIndex = 0;
   world::ListDemos(g);

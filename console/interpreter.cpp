@@ -5,6 +5,7 @@
 #include "app/gameform1.h"
 #include "console/command_words.h"
 #include "console/commands.h"
+#include "paths/paths.h"
 #include "platform/file_access.h"
 #include "platform/text_codec.h"
 
@@ -60,7 +61,9 @@ void RunScript(app::TGameform& g, const std::string& name) {
   // Scripts live in baseru/ itself; a name that could reach elsewhere is
   // treated like a missing file.
   if (!platform::IsNameInsideFolder(name, /*subfolders=*/false)) return;
-  const std::string path = platform::FindRegularFileNoCase(g.DataPath(""), name + ".cfg");
+  std::string path;
+  for (const std::string& root : paths::ReadRoots(g.folders))
+    if (path.empty()) path = platform::FindRegularFileNoCase(root, name + ".cfg");
   std::string text;
   if (path.empty() || !platform::ReadRegularFile(path, kMaxScriptBytes, &text)) return;
   app::ConsoleState& console = g.console;

@@ -39,6 +39,19 @@ bool EndsWithNoCase(const std::string& s, const std::string& suffix) {
   return s.size() >= suffix.size() && Lower(s.substr(s.size() - suffix.size())) == suffix;
 }
 
+// The folder models/<folder_name> that holds the description (the home
+// folder's first; its pictures and sounds go with it), and the
+// description's path in *kmd; empty when neither has it.
+std::string ModelFolder(const app::TGameform& g, const std::string& folder_name,
+                        const std::string& kmd_name, std::string* kmd) {
+  for (const std::string& root : paths::ReadRoots(g.folders)) {
+    const std::string folder = root + "/models/" + folder_name;
+    *kmd = platform::FindRegularFileNoCase(folder, kmd_name);
+    if (!kmd->empty()) return folder;
+  }
+  return "";
+}
+
 // The description of a model: section "main" of a .kmd, read by the
 // Windows profile reader's rules; the first fault ends the reading.
 class DescriptionReader {
@@ -194,11 +207,9 @@ void SplitModelEntry(const std::string& entry, std::string* folder, std::string*
 
 void ListModels(app::TGameform& g) {
   g.ModelList.clear();
-  const std::string root = g.DataPath("models");
-  for (const std::string& folder : platform::FoldersIn(root)) {
-    for (const std::string& file : platform::RegularFilesIn(root + "/" + folder))
-      if (EndsWithNoCase(file, ".kmd"))
-        g.ModelList.push_back(folder + "-" + file.substr(0, file.find('.')));
+  for (const std::string& folder : paths::ListFolders(g.folders, "models")) {
+    for (const std::string& file : paths::ListFiles(g.folders, "models/" + folder, "kmd"))
+      g.ModelList.push_back(folder + "-" + file.substr(0, file.find('.')));
   }
 }
 
@@ -217,8 +228,8 @@ bool LoadModel(app::TGameform& g, int number, int index) {
       !platform::IsNameInsideFolder(model_name, false))
     return report(platform::Cp1251("недопустимое имя модели"));
 
-  const std::string folder = g.DataPath("models/" + folder_name);
-  const std::string kmd = platform::FindRegularFileNoCase(folder, model_name + ".kmd");
+  std::string kmd;
+  const std::string folder = ModelFolder(g, folder_name, model_name + ".kmd", &kmd);
   std::string text;
   if (kmd.empty() || !platform::ReadRegularFile(kmd, kMaxDescriptionBytes, &text))
     return report(platform::Cp1251("нет такого файла"));
