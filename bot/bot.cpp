@@ -30,6 +30,9 @@ constexpr int kPinFrames = 20;          // walking without moving this long mean
 constexpr double kPinMove = 1.0;        // px a frame that still counts as standing
 constexpr double kDetourLength = 60.0;  // px the bot walks away from a wall
 constexpr int kGibThreshold = -51;      // a body this torn no longer blocks
+// Waypoints tried per pass when un-pinning, nearest first: a map with
+// hundreds of waypoints must not stall a frame.
+constexpr size_t kRejoinCandidates = 16;
 
 struct Point {
   double x = 0, y = 0;
@@ -219,7 +222,9 @@ bool Rejoin(app::TGameform& g, const world::Tplayer& me, const world::Tplayer& f
   int in_use = 0;
   while (in_use < world::kRoutes && RouteCount(g, in_use + 1) > 0) ++in_use;
   for (const auto& [first, last] : {std::pair{own, own}, std::pair{1, in_use}}) {
-    for (const Candidate& c : NearestWaypoints(g, b, first, last)) {
+    std::vector<Candidate> nearest = NearestWaypoints(g, b, first, last);
+    if (nearest.size() > kRejoinCandidates) nearest.resize(kRejoinCandidates);
+    for (const Candidate& c : nearest) {
       if (!CanWalkTo(g, foe, b, me.Angle, Waypoint(g, c.route, c.point))) continue;
       // The route steers for the waypoint after BotWaypoint.
       g.bot.BotRoute = static_cast<uint8_t>(c.route);
