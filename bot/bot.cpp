@@ -161,6 +161,11 @@ void DropEmptyWeapon(app::TGameform& g, const world::Tplayer& me) {
 // whole.
 bool Blocks(const world::Tplayer& foe) { return foe.Alive == 1 || foe.Health >= kGibThreshold; }
 
+// The turn step for the un-pinning's estimates; the setting is 1..10.
+int TurnStep(const app::TGameform& g) {
+  return std::max(1, static_cast<int>(g.settings.ksensitivity));
+}
+
 bool BoxesOverlap(const Point& a, const Point& b) {
   return std::fabs(a.x - b.x) < 40.0 && std::fabs(a.y - b.y) < 40.0;
 }
@@ -171,10 +176,13 @@ bool BoxesOverlap(const Point& a, const Point& b) {
 bool CanWalkTo(app::TGameform& g, const world::Tplayer& foe, Point from, int angle,
                const Point& to) {
   const world::Tmap& map = *g.world.map;
-  const int step = g.settings.ksensitivity;
+  const int step = TurnStep(g);
   const Point e = Centre(foe);
   const bool foe_blocks = Blocks(foe);
-  const int frames = static_cast<int>(std::hypot(to.x - from.x, to.y - from.y) / 2) + 360;
+  // Enough for a half turn at the smallest step and a walk across the
+  // largest map twice over; waypoints far outside it fail sooner.
+  const int frames =
+      360 + static_cast<int>(std::min(std::hypot(to.x - from.x, to.y - from.y), 4000.0));
   for (int frame = 0; frame < frames; ++frame) {
     if (std::hypot(to.x - from.x, to.y - from.y) < kWaypointReach) return true;
     const int heading = world::WrapAngle(HeadingTo(from, to));
@@ -229,7 +237,7 @@ bool Rejoin(app::TGameform& g, const world::Tplayer& me, const world::Tplayer& f
       // The route steers for the waypoint after BotWaypoint.
       g.bot.BotRoute = static_cast<uint8_t>(c.route);
       g.bot.BotWaypoint = static_cast<uint8_t>(c.point > 1 ? c.point - 1 : RouteCount(g, c.route));
-      g.bot.RejoinFrames = static_cast<int>(c.distance / 4) + 180 / g.settings.ksensitivity + 10;
+      g.bot.RejoinFrames = static_cast<int>(c.distance / 4) + 180 / TurnStep(g) + 10;
       return true;
     }
   }
@@ -251,7 +259,7 @@ void TurnAway(app::TGameform& g, const world::Tplayer& me, const Point& b) {
     }
   }
   g.bot.DetourHeading = heading;
-  g.bot.DetourFrames = 180 / g.settings.ksensitivity + static_cast<int>(kDetourLength / 4);
+  g.bot.DetourFrames = 180 / TurnStep(g) + static_cast<int>(kDetourLength / 4);
 }
 
 // Counts the steps the bot walked forward without moving; after

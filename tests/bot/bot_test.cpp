@@ -497,6 +497,15 @@ TEST_F(BotPinnedTest, TurnsAwayWhenNoWaypointIsReachable) {
   EXPECT_EQ(me.Walking, 1);  // walks on, away from the wall
 }
 
+TEST_F(BotPinnedTest, WaypointsFarOutsideTheMapAreNeverReachable) {
+  // Coordinates a lying map file may hold.
+  SetRoute(1, {{2147483647, -2147483647 - 1}, {-2147483647 - 1, 2147483647}});
+  g.bot.BotWaypoint = 2;
+  Place(1, 500, 500, 45);  // facing waypoint 1, up and right
+  Run(21);
+  EXPECT_GT(g.bot.DetourFrames, 0);  // turned away instead
+}
+
 TEST_F(BotPinnedTest, OnePixelAFrameIsNotPinned) {
   SetRoute(1, {{520, 100}, {900, 520}, {100, 880}});
   struct Case {
