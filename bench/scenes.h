@@ -30,6 +30,19 @@ struct Game {
 
 constexpr int kVkW = 87, kVkUp = 38;
 
+// Starts a match on the listed map `map_file`; false when it is not listed
+// or does not load.
+inline bool StartMatchOn(app::TGameform& g, const std::string& map_file) {
+  int index = -1;
+  for (size_t i = 0; i < g.menu.MapList.size(); ++i)
+    if (g.menu.MapList[i] == map_file) index = static_cast<int>(i);
+  if (index < 0) return false;
+  g.menu.MapIndex = index;
+  g.GameState = app::gsMatch;
+  world::StartMatch(g);
+  return g.world.map != nullptr;
+}
+
 // Starts the game (seed 1) and, when map_file is not empty, a match on it
 // with both players walking (forward keys held), the HUD on and the given
 // camera.  Null when the game does not start or the map is missing.
@@ -43,14 +56,7 @@ inline std::unique_ptr<Game> StartGame(const std::string& base_dir, const std::s
   g.settings.fraglimit = g.settings.timelimit = 0;
   g.settings.MenuFragLimit = g.settings.MenuTimeLimit = 0;
   if (map_file.empty()) return game;
-  int index = -1;
-  for (size_t i = 0; i < g.menu.MapList.size(); ++i)
-    if (g.menu.MapList[i] == map_file) index = static_cast<int>(i);
-  if (index < 0) return nullptr;
-  g.menu.MapIndex = index;
-  g.GameState = app::gsMatch;
-  world::StartMatch(g);
-  if (!g.world.map) return nullptr;
+  if (!StartMatchOn(g, map_file)) return nullptr;
   g.settings.cameratype = static_cast<uint8_t>(camera);
   g.settings.p1bot = 0;
   g.settings.gameinfo = 1;

@@ -4,8 +4,11 @@
 // FirePlayer1, NextWeapon1), so a recorded bot match replays like any other.
 #include "bot/bot.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 #include "app/gameform1.h"
 #include "combat/weapons.h"
@@ -23,6 +26,13 @@ constexpr double kRocketAimRadius = 30.0;
 constexpr int kRocketLauncher = 6;
 constexpr int kBestHuntedWeapon = 8;  // the railgun; the BFG is never chosen
 constexpr int kWeapons = 10;
+constexpr int kPinFrames = 20;          // walking without moving this long means pinned
+constexpr double kPinMove = 1.0;        // px a frame that still counts as standing
+constexpr double kDetourLength = 60.0;  // px the bot walks away from a wall
+constexpr int kGibThreshold = -51;      // a body this torn no longer blocks
+// Waypoints tried per pass when un-pinning, nearest first: a map with
+// hundreds of waypoints must not stall a frame.
+constexpr size_t kRejoinCandidates = 16;
 
 struct Point {
   double x = 0, y = 0;
@@ -145,6 +155,146 @@ void DropEmptyWeapon(app::TGameform& g, const world::Tplayer& me) {
   if (me.CurrentWeapon < kWeapons && me.Ammo[me.CurrentWeapon] == 0) combat::NextWeapon1(g);
 }
 
+// --- Un-pinning -----------------------------------------------------------
+
+// The other player's box is in the way while he lives or his body lies
+// whole.
+bool Blocks(const world::Tplayer& foe) { return foe.Alive == 1 || foe.Health >= kGibThreshold; }
+
+// The turn step for the un-pinning's estimates; the setting is 1..10.
+int TurnStep(const app::TGameform& g) {
+  return std::max(1, static_cast<int>(g.settings.ksensitivity));
+}
+
+bool BoxesOverlap(const Point& a, const Point& b) {
+  return std::fabs(a.x - b.x) < 40.0 && std::fabs(a.y - b.y) < 40.0;
+}
+
+// Whether the bot gets from its centre `from`, facing `angle`, to within
+// reach of `to` the way it walks (turn on the spot, then 4 px a frame),
+// without a wall or the other player stopping it.
+bool CanWalkTo(app::TGameform& g, const world::Tplayer& foe, Point from, int angle,
+               const Point& to) {
+  const world::Tmap& map = *g.world.map;
+  const int step = TurnStep(g);
+  const Point e = Centre(foe);
+  const bool foe_blocks = Blocks(foe);
+  // Enough for a half turn at the smallest step and a walk across the
+  // largest map twice over; waypoints far outside it fail sooner.
+  const int frames =
+      360 + static_cast<int>(std::min(std::hypot(to.x - from.x, to.y - from.y), 4000.0));
+  for (int frame = 0; frame < frames; ++frame) {
+    if (std::hypot(to.x - from.x, to.y - from.y) < kWaypointReach) return true;
+    const int heading = world::WrapAngle(HeadingTo(from, to));
+    if (!AngleWithin(step, heading, angle)) {
+      const int delta = ShorterTurn(heading, angle);
+      if (delta == 0) return false;
+      angle = world::WrapAngle(angle + delta * step);
+      continue;
+    }
+    double x = from.x - 20 + world::DirX(angle) * 4, y = from.y - 20 + world::DirY(angle) * 4;
+    const double want_x = x, want_y = y;
+    if (x < 0 || y < 0 || x > map.Width - 40 || y > map.Height - 40) return false;
+    world::ResolveBoxWalls(map, &x, &y, world::Rnd(from.x - 20), world::Rnd(from.y - 20));
+    if (x != want_x || y != want_y) return false;
+    from = {x + 20, y + 20};
+    if (foe_blocks && BoxesOverlap(from, e)) return false;
+  }
+  return false;
+}
+
+struct Candidate {
+  int route, point;
+  double distance;
+};
+
+// The waypoints of the given routes, nearest first.
+std::vector<Candidate> NearestWaypoints(const app::TGameform& g, const Point& b, int first_route,
+                                        int last_route) {
+  std::vector<Candidate> list;
+  for (int r = first_route; r <= last_route; ++r)
+    for (int p = 1; p <= RouteCount(g, r); ++p) {
+      const Point w = Waypoint(g, r, p);
+      list.push_back({r, p, std::hypot(w.x - b.x, w.y - b.y)});
+    }
+  std::stable_sort(list.begin(), list.end(),
+                   [](const Candidate& a, const Candidate& c) { return a.distance < c.distance; });
+  return list;
+}
+
+// Heads for the nearest waypoint the bot can walk to: of its own route
+// first, then of any route in use.  False when there is none.
+bool Rejoin(app::TGameform& g, const world::Tplayer& me, const world::Tplayer& foe,
+            const Point& b) {
+  const int own = CurrentRoute(g);
+  int in_use = 0;
+  while (in_use < world::kRoutes && RouteCount(g, in_use + 1) > 0) ++in_use;
+  for (const auto& [first, last] : {std::pair{own, own}, std::pair{1, in_use}}) {
+    std::vector<Candidate> nearest = NearestWaypoints(g, b, first, last);
+    if (nearest.size() > kRejoinCandidates) nearest.resize(kRejoinCandidates);
+    for (const Candidate& c : nearest) {
+      if (!CanWalkTo(g, foe, b, me.Angle, Waypoint(g, c.route, c.point))) continue;
+      // The route steers for the waypoint after BotWaypoint.
+      g.bot.BotRoute = static_cast<uint8_t>(c.route);
+      g.bot.BotWaypoint = static_cast<uint8_t>(c.point > 1 ? c.point - 1 : RouteCount(g, c.route));
+      g.bot.RejoinFrames = static_cast<int>(c.distance / 4) + 180 / TurnStep(g) + 10;
+      return true;
+    }
+  }
+  return false;
+}
+
+// Turns away from the wall: the heading nearest to straight back along
+// which the box can walk a little way.
+void TurnAway(app::TGameform& g, const world::Tplayer& me, const Point& b) {
+  int heading = world::WrapAngle(me.Angle + 180);
+  for (int offset : {180, 135, 225, 90, 270}) {
+    const int h = (me.Angle + offset) % 360;
+    const world::BoxWalk walk =
+        world::WalkBox(*g.world.map, b.x, b.y, b.x + world::DirX(h) * kDetourLength,
+                       b.y + world::DirY(h) * kDetourLength);
+    if (walk.arrived) {
+      heading = h;
+      break;
+    }
+  }
+  g.bot.DetourHeading = heading;
+  g.bot.DetourFrames = 180 / TurnStep(g) + static_cast<int>(kDetourLength / 4);
+}
+
+// Counts the steps the bot walked forward without moving; after
+// kPinFrames of them it rejoins a route or turns away.
+void UnpinIfStuck(app::TGameform& g, const world::Tplayer& me, const world::Tplayer& foe,
+                  const Point& b) {
+  BotState& s = g.bot;
+  const bool stood = std::hypot(b.x - s.LastX, b.y - s.LastY) < kPinMove;
+  s.PinnedFrames = (me.Walking == 1 && stood) ? s.PinnedFrames + 1 : 0;
+  s.LastX = b.x, s.LastY = b.y;
+  if (s.PinnedFrames < kPinFrames) return;
+  s.PinnedFrames = 0;
+  s.RejoinFrames = s.DetourFrames = 0;
+  if (!Rejoin(g, me, foe, b)) TurnAway(g, me, b);
+}
+
+// The heading of the frame: the route's, the opponent's when the bot sees
+// him, or the un-pinning's while it lasts.
+int ChooseHeading(app::TGameform& g, const world::Tplayer& me, const world::Tplayer& foe,
+                  const Point& b) {
+  const uint8_t waypoint_before = g.bot.BotWaypoint;
+  int heading = SteerAlongRoute(g, b);
+  BotState& s = g.bot;
+  if (s.RejoinFrames > 0)
+    s.RejoinFrames = g.bot.BotWaypoint != waypoint_before ? 0 : s.RejoinFrames - 1;
+  const int foe_heading = world::WrapAngle(HeadingTo(b, Centre(foe)));
+  if (s.DetourFrames > 0) {
+    --s.DetourFrames;
+    heading = s.DetourHeading;
+  } else if (s.RejoinFrames == 0 && SeesOpponent(g, me, foe, foe_heading)) {
+    heading = HeadingTo(b, Centre(foe));
+  }
+  return world::WrapAngle(heading);
+}
+
 }  // namespace
 
 bool AngleWithin(int n, double a, double b) { return std::abs(world::Rnd(a) - world::Rnd(b)) <= n; }
@@ -187,16 +337,16 @@ void BotStep(app::TGameform& g) {
   world::Tplayer* me = g.world.Player(1);
   world::Tplayer* foe = g.world.Player(2);
   if (me == nullptr || foe == nullptr || !g.world.map) return;
-  if (me->Alive == 0 || g.Replaying) return;
+  if (g.Replaying) return;
+  if (me->Alive == 0) {
+    g.bot.PinnedFrames = g.bot.RejoinFrames = g.bot.DetourFrames = 0;
+    return;
+  }
 
   me->Speed = 4;
   const Point b = Centre(*me);
-  int heading = SteerAlongRoute(g, b);
-  const int foe_heading = world::WrapAngle(HeadingTo(b, Centre(*foe)));
-  if (SeesOpponent(g, *me, *foe, foe_heading)) heading = HeadingTo(b, Centre(*foe));
-  heading = world::WrapAngle(heading);
-
-  TurnOrWalk(g, *me, heading);
+  UnpinIfStuck(g, *me, *foe, b);
+  TurnOrWalk(g, *me, ChooseHeading(g, *me, *foe, b));
   FireIfOnTarget(g, *me, *foe);
   SwitchToBestWeapon(g, *me);
   DropEmptyWeapon(g, *me);

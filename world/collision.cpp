@@ -3,6 +3,7 @@
 #include "world/collision.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "app/gameform1.h"
@@ -19,6 +20,7 @@ constexpr int kInnerFirst = 3;  // the wall-test square: x+3 .. x+37
 constexpr int kInnerLast = 37;
 constexpr int kDeathFrames = 3;  // frames per death-animation pattern
 constexpr int kGibThreshold = -51;
+constexpr double kWalkStep = 4.0;  // a walking player's step
 
 bool InsideGrid(int x, int y) {
   return x >= -1 && x < kWallColumns - 1 && y >= -1 && y < kWallStride - 1;
@@ -61,37 +63,64 @@ bool IsBlocked(const Tmap& map, int x, int y) {
   return x < 0 || y < 0 || x > map.Width || y > map.Height || IsWall(map, x, y);
 }
 
-void ResolveWallCollision(app::TGameform& g, Tplayer& p) {
-  const Tmap* map = g.world.map.get();
-  if (!map) return;
-  const int x0 = Rnd(p.x);
-  // Every pixel the loop below could test, while nothing moves the player:
+void ResolveBoxWalls(const Tmap& map, double* x, double* y, int prev_x, int prev_y) {
+  const int x0 = Rnd(*x);
+  // Every pixel the loop below could test, while nothing moves the box:
   // when all of them are floor the loop changes nothing.
-  const int top = Rnd(p.y), dx = x0 - p.PrevX, dy = top - p.PrevY;
-  if (OpenArea(*map, x0 + kInnerFirst + std::min(dx, 0), x0 + kInnerLast + std::max(dx, 0),
+  const int top = Rnd(*y), dx = x0 - prev_x, dy = top - prev_y;
+  if (OpenArea(map, x0 + kInnerFirst + std::min(dx, 0), x0 + kInnerLast + std::max(dx, 0),
                top + kInnerFirst + std::min(dy, 0), top + kInnerLast + std::max(dy, 0)))
     return;
   for (int i = x0 + kInnerFirst; i <= x0 + kInnerLast; ++i) {
     // y may have been reset by an earlier column.
-    const int y0 = Rnd(p.y);
+    const int y0 = Rnd(*y);
     for (int j = y0 + kInnerFirst; j <= y0 + kInnerLast; ++j) {
       // One more step ahead by the frame's own motion, vertically first.
-      const int t = j + (Rnd(p.y) - p.PrevY);
-      if (t > 0 && IsWall(*map, i, t)) {
-        p.y = p.PrevY;
+      const int t = j + (Rnd(*y) - prev_y);
+      if (t > 0 && IsWall(map, i, t)) {
+        *y = prev_y;
         continue;
       }
-      const int s = i + (Rnd(p.x) - p.PrevX);
-      if (s > 0 && IsWall(*map, s, j)) {
-        p.x = p.PrevX;
+      const int s = i + (Rnd(*x) - prev_x);
+      if (s > 0 && IsWall(map, s, j)) {
+        *x = prev_x;
         continue;
       }
-      if (IsWall(*map, i, j)) {
-        p.x = p.PrevX;
-        p.y = p.PrevY;
+      if (IsWall(map, i, j)) {
+        *x = prev_x;
+        *y = prev_y;
       }
     }
   }
+}
+
+void ResolveWallCollision(app::TGameform& g, Tplayer& p) {
+  if (const Tmap* map = g.world.map.get()) ResolveBoxWalls(*map, &p.x, &p.y, p.PrevX, p.PrevY);
+}
+
+BoxWalk WalkBox(const Tmap& map, double from_x, double from_y, double to_x, double to_y) {
+  BoxWalk walk{true, from_x, from_y};
+  double x = from_x - kBox / 2, y = from_y - kBox / 2;
+  const double length = std::hypot(to_x - from_x, to_y - from_y);
+  const int steps = static_cast<int>(std::ceil(length / kWalkStep));
+  for (int k = 1; k <= steps; ++k) {
+    const double part = std::min(1.0, k * kWalkStep / length);
+    const int prev_x = Rnd(x), prev_y = Rnd(y);
+    const double want_x = from_x + (to_x - from_x) * part - kBox / 2;
+    const double want_y = from_y + (to_y - from_y) * part - kBox / 2;
+    x = want_x, y = want_y;
+    if (x < 0 || y < 0 || x > map.Width - kBox || y > map.Height - kBox) {
+      walk.arrived = false;
+      return walk;
+    }
+    ResolveBoxWalls(map, &x, &y, prev_x, prev_y);
+    if (x != want_x || y != want_y) {
+      walk.arrived = false;
+      return walk;
+    }
+    walk.x = x + kBox / 2, walk.y = y + kBox / 2;
+  }
+  return walk;
 }
 
 void ResolvePlayerOverlap(app::TGameform& g, Tplayer& p) {

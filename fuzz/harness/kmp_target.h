@@ -1,7 +1,7 @@
-// Fuzz target: a .kmp map file.  The reader (ParseKmp), the map tool's view
-// of the same file (DecodeKmp, its text and back), and a short bot match on
-// whatever the reader accepts: spawn points, items and routes all come from
-// the file.
+// Fuzz target: a .kmp map file.  The reader (ParseKmp), the map checker,
+// the map tool's view of the same file (DecodeKmp, its text and back), and
+// a short bot match on whatever the reader accepts: spawn points, items and
+// routes all come from the file.
 #pragma once
 
 #include <string>
@@ -11,6 +11,7 @@
 #include "fuzz/harness/fuzz_game.h"
 #include "fuzz/harness/invariants.h"
 #include "world/map.h"
+#include "world/map_check.h"
 #include "world/map_text.h"
 
 namespace fuzz {
@@ -35,6 +36,9 @@ class KmpTarget {
       return error.empty() ? "ParseKmp refused without a reason" : "";
     if (picture.size() != static_cast<size_t>(map.Width) * map.Height) return "picture size";
     if (title.size() > 255) return "title longer than its field";
+
+    for (const world::MapProblem& problem : world::CheckMap(map, routes))
+      if (problem.what.empty()) return "a map problem without a description";
 
     std::string why = CheckMapTool(file);
     if (!why.empty()) return why;

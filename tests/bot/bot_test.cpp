@@ -410,4 +410,125 @@ TEST_F(BotWeaponTest, EmptyWeaponMovesOnThenTheBestIsTaken) {
   EXPECT_EQ(me.CurrentWeapon, 3);
 }
 
+// Un-pinning.  Player 1's centre is at (520, 520) facing straight up at a
+// wall bar 25 px above its box; the route leads up behind the bar.  The
+// bot stands still under test (nothing moves it), so each step it walks
+// counts as pinned.
+class BotPinnedTest : public BotTest {
+ protected:
+  BotPinnedTest() {
+    for (int x = 0; x < 1000; ++x) WallRow(x, 470, 475);
+    g.bot.BotRoute = 1;
+    Place(2, 100, 800, 0);  // alive, off every line the bot looks along
+  }
+
+  void WallRow(int x, int y0, int y1) {
+    for (int y = y0; y <= y1; ++y) map().Walls[world::Tmap::WallIndex(x, y)] = 1;
+  }
+  // Opens the bar between x0 and x1.
+  void Gap(int x0, int x1) {
+    for (int x = x0; x < x1; ++x)
+      for (int y = 470; y <= 475; ++y) map().Walls[world::Tmap::WallIndex(x, y)] = 0;
+  }
+
+  // `steps` bot steps, the bot moved `drift` px up after each.
+  world::Tplayer& Run(int steps, double drift = 0) {
+    world::Tplayer& me = *g.world.players[1];
+    for (int k = 0; k < steps; ++k) {
+      bot::BotStep(g);
+      me.y -= drift;
+    }
+    return me;
+  }
+};
+
+TEST_F(BotPinnedTest, RejoinsTheNearestWaypointOfItsRouteItCanWalkTo) {
+  // 1 behind the bar, 2 to the east (reachable), 3 far to the south-west.
+  SetRoute(1, {{520, 100}, {900, 520}, {100, 880}});
+  g.bot.BotWaypoint = 3;  // heading for 1, straight up
+  Place(1, 500, 500, 0);
+  world::Tplayer& me = Run(20);  // the first step has no earlier position
+  EXPECT_EQ(me.Walking, 1);
+  EXPECT_EQ(g.bot.BotWaypoint, 3);
+  Run(1);                           // the twentieth step in a row without moving
+  EXPECT_EQ(g.bot.BotWaypoint, 1);  // steering for waypoint 2
+  EXPECT_EQ(me.Walking, 0);
+  EXPECT_EQ(me.Angle, 5);  // turning toward it, heading 90
+  Run(17);
+  EXPECT_EQ(me.Angle, 85);  // within the step of 90: walks
+  EXPECT_EQ(me.Walking, 1);
+}
+
+TEST_F(BotPinnedTest, AWaypointBehindAGapIsReachable) {
+  // Waypoint 1 is the nearest; behind the closed bar the bot takes 2.
+  SetRoute(1, {{520, 200}, {900, 520}, {100, 880}});
+  for (bool gap : {false, true}) {
+    g.bot = bot::BotState();
+    g.bot.BotWaypoint = 3;
+    if (gap) Gap(480, 560);  // 80 px: the box passes
+    Place(1, 500, 500, 0);
+    world::Tplayer& me = Run(21);
+    EXPECT_EQ(g.bot.BotWaypoint, gap ? 3 : 1) << gap;
+    EXPECT_GT(g.bot.RejoinFrames, 0) << gap;
+    EXPECT_EQ(me.Angle, gap ? 0 : 5) << gap;
+  }
+}
+
+TEST_F(BotPinnedTest, TakesAnotherRouteWhenNoneOfItsOwnIsReachable) {
+  SetRoute(1, {{520, 100}, {300, 100}});
+  SetRoute(2, {{100, 880}, {900, 600}, {900, 880}});
+  g.bot.BotWaypoint = 2;
+  Place(1, 500, 500, 0);
+  Run(21);
+  EXPECT_EQ(g.bot.BotRoute, 2);
+  EXPECT_EQ(g.bot.BotWaypoint, 1);  // steering for waypoint 2, the nearest
+}
+
+TEST_F(BotPinnedTest, TurnsAwayWhenNoWaypointIsReachable) {
+  SetRoute(1, {{520, 100}, {300, 100}});
+  SetRoute(2, {{800, 100}});
+  g.bot.BotWaypoint = 2;
+  Place(1, 500, 500, 0);
+  world::Tplayer& me = Run(21);
+  EXPECT_EQ(g.bot.BotRoute, 1);
+  EXPECT_EQ(me.Angle, 5);  // toward 180, straight back from the wall
+  Run(35);
+  EXPECT_EQ(me.Angle, 175);  // within the step of 180
+  EXPECT_EQ(me.Walking, 1);  // walks on, away from the wall
+}
+
+TEST_F(BotPinnedTest, WaypointsFarOutsideTheMapAreNeverReachable) {
+  // Coordinates a lying map file may hold.
+  SetRoute(1, {{2147483647, -2147483647 - 1}, {-2147483647 - 1, 2147483647}});
+  g.bot.BotWaypoint = 2;
+  Place(1, 500, 500, 45);  // facing waypoint 1, up and right
+  Run(21);
+  EXPECT_GT(g.bot.DetourFrames, 0);  // turned away instead
+}
+
+TEST_F(BotPinnedTest, OnePixelAFrameIsNotPinned) {
+  SetRoute(1, {{520, 100}, {900, 520}, {100, 880}});
+  struct Case {
+    double drift;
+    bool rejoined;
+  } cases[] = {{0.9, true}, {1.0, false}};
+  for (const Case& c : cases) {
+    g.bot = bot::BotState();
+    g.bot.BotWaypoint = 3;
+    Place(1, 500, 500, 0);
+    Run(21, c.drift);
+    EXPECT_EQ(g.bot.BotWaypoint != 3, c.rejoined) << c.drift;
+  }
+}
+
+TEST_F(BotPinnedTest, DoesNotWalkThroughPlayerTwo) {
+  // Waypoint 2 is the nearest, but player 2 stands on the way to it.
+  SetRoute(1, {{520, 100}, {700, 520}, {100, 880}});
+  Place(2, 590, 500, 0);
+  g.bot.BotWaypoint = 3;
+  Place(1, 500, 500, 0);
+  Run(21);
+  EXPECT_EQ(g.bot.BotWaypoint, 2);  // steering for waypoint 3
+}
+
 }  // namespace

@@ -1,7 +1,7 @@
 // The shipped maps: built from their committed sources with the map tool's
 // code, they match what the build put into baseru/maps, keep their spawn
-// points clear, cover every item kind, and a player box can walk every bot
-// route around with the real wall resolution.
+// points clear, pass the map checker, cover every item kind, and a player
+// box can walk every bot route around with the real wall resolution.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,6 +13,7 @@
 #include "tools/kbtool/map_png.h"
 #include "world/collision.h"
 #include "world/geometry.h"
+#include "world/map_check.h"
 #include "world/map_text.h"
 #include "world/player.h"
 
@@ -80,6 +81,15 @@ TEST(ShippedMaps, SizesSpawnsBackgroundsAndItems) {
   for (int kind = 1; kind <= 24; ++kind) EXPECT_TRUE(kinds.count(kind)) << "kind " << kind;
   EXPECT_TRUE(kinds.count(29));
   EXPECT_TRUE(kinds.count(25) || kinds.count(26) || kinds.count(27) || kinds.count(28));
+}
+
+// Spawns on every route, legs walkable, items on floor: everything the
+// checker asks.
+TEST(ShippedMaps, PassTheMapChecker) {
+  for (const char* name : kShippedMaps) {
+    for (const world::MapProblem& p : world::CheckMapFile(BuildShipped(name)))
+      ADD_FAILURE() << name << ": " << p.what;
+  }
 }
 
 // The bot's way of walking: turn on the spot by `step` toward the next

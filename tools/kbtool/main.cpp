@@ -18,7 +18,7 @@ struct Command {
 
 const Command kCommands[] = {
     {"run", kbtool::RunCommand, "run [--data DIR] [--seed N] [--frames N] --events FILE"},
-    {"map", kbtool::MapCommand, "map build <picture.png> <map.txt> -o <out.kmp> | map export <in.kmp> -o <dir>"},
+    {"map", kbtool::MapCommand, "map build <picture.png> <map.txt> -o <out.kmp> | map export <in.kmp> -o <dir> | map check <in.kmp>"},
     {"demo", kbtool::DemoCommand, "demo info <file> | demo run <file> [--data DIR]"},
     {"sheet", kbtool::SheetCommand, "sheet <graph.dx> <out.png>"},
     {"dx", kbtool::DxCommand, "dx list <file>"},

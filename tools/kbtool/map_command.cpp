@@ -3,8 +3,11 @@
 //
 //   kbtool map build <picture.png> <map.txt> -o <out.kmp>
 //   kbtool map export <in.kmp> -o <dir>     (writes <dir>/<name>.png, .txt)
+//   kbtool map check <in.kmp>               (prints every problem)
 //
-// Exit status 0 on success, 1 for bad input, 2 for a usage error.
+// Exit status 0 on success, 1 for bad input (or a problem found by check),
+// 2 for a usage error.  build writes the map even when the checker finds
+// problems; it prints them as warnings.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -13,6 +16,7 @@
 #include "tools/kbtool/commands.h"
 #include "tools/kbtool/map_png.h"
 #include "world/map.h"
+#include "world/map_check.h"
 #include "world/map_text.h"
 
 namespace kbtool {
@@ -29,7 +33,8 @@ constexpr uint64_t kMaxMapTextBytes = 1 << 20;
 int Usage() {
   std::fprintf(stderr,
                "usage: kbtool map build <picture.png> <map.txt> -o <out.kmp>\n"
-               "       kbtool map export <in.kmp> -o <dir>\n");
+               "       kbtool map export <in.kmp> -o <dir>\n"
+               "       kbtool map check <in.kmp>\n");
   return kUsage;
 }
 
@@ -62,6 +67,13 @@ std::string StemOf(const std::string& path) {
   return name;
 }
 
+// One line a problem: "<file>: <prefix><what>".
+void PrintProblems(const std::vector<world::MapProblem>& problems, const std::string& path,
+                   const char* prefix) {
+  for (const world::MapProblem& p : problems)
+    std::fprintf(stderr, "kbtool map: %s: %s%s\n", path.c_str(), prefix, p.what.c_str());
+}
+
 int Build(const std::string& png_path, const std::string& text_path, const std::string& out_path) {
   world::MapImage image;
   std::string error;
@@ -73,7 +85,19 @@ int Build(const std::string& png_path, const std::string& text_path, const std::
   if (!world::ParseMapText(text, &map, &error)) return InputError(text_path, error);
   std::vector<uint8_t> file;
   if (!world::EncodeKmp(map, image, &file, &error)) return InputError(png_path, error);
-  return Write(out_path, std::string(file.begin(), file.end()));
+  if (const int status = Write(out_path, std::string(file.begin(), file.end()))) return status;
+  PrintProblems(world::CheckMapFile(file), out_path, "warning: ");
+  return 0;
+}
+
+int Check(const std::string& kmp_path) {
+  std::vector<uint8_t> file;
+  std::string error;
+  if (!platform::ReadRegularFile(kmp_path, kMaxKmpBytes, &file, &error))
+    return InputError(kmp_path, error);
+  const std::vector<world::MapProblem> problems = world::CheckMapFile(file);
+  PrintProblems(problems, kmp_path, "");
+  return problems.empty() ? 0 : 1;
 }
 
 int Export(const std::string& kmp_path, const std::string& dir) {
@@ -102,6 +126,10 @@ int MapCommand(const std::vector<std::string>& args) {
   if (args[0] == "export") {
     if (!SplitArgs(args, 1, &inputs, &output)) return Usage();
     return Export(inputs[0], output);
+  }
+  if (args[0] == "check") {
+    if (args.size() != 2) return Usage();
+    return Check(args[1]);
   }
   return Usage();
 }

@@ -2,6 +2,9 @@
 // the 20-pixel item grid; routes keep at least 40 pixels between their
 // centre line and any wall, so that a bot's 40x40 box (35x35 for walls)
 // passes with room for the turn-then-walk wobble.
+#include <algorithm>
+#include <vector>
+
 #include "platform/text_codec.h"
 #include "tools/mapgen/map_plan.h"
 
@@ -11,6 +14,19 @@ namespace {
 
 // Item of `kind` in the cell holding pixel (x, y).
 void ItemAt(MapPlan& m, int x, int y, int kind) { m.Item(x / 20, y / 20, kind); }
+
+// Spawns 1..10 with their boxes centred on the given points, which the
+// routes pass through: the bot joins a route only at a waypoint within
+// 10 px of its spawn's centre.
+void SpawnAt(MapPlan& m, const std::vector<Point>& centres) {
+  for (size_t s = 0; s < centres.size(); ++s)
+    m.Spawn(static_cast<int>(s) + 1, centres[s].x - 20, centres[s].y - 20);
+}
+
+std::vector<Point> Reversed(std::vector<Point> route) {
+  std::reverse(route.begin(), route.end());
+  return route;
+}
 
 }  // namespace
 
@@ -36,19 +52,46 @@ MapPlan MakeArena() {
   ItemAt(m, 320, 420, 23);  // mega health, bottom
   ItemAt(m, 60, 240, 6), ItemAt(m, 40, 200, 13), ItemAt(m, 40, 280, 13);
   ItemAt(m, 580, 240, 8), ItemAt(m, 600, 200, 15), ItemAt(m, 600, 280, 15);
-  ItemAt(m, 160, 160, 1), ItemAt(m, 480, 320, 1), ItemAt(m, 480, 160, 10), ItemAt(m, 160, 320, 10);
+  // Shotguns and shells beside the inner loop, off its corners where players spawn.
+  ItemAt(m, 160, 240, 1), ItemAt(m, 480, 240, 1), ItemAt(m, 400, 160, 10), ItemAt(m, 240, 320, 10);
   for (int x : {40, 600})
     for (int y : {40, 420}) ItemAt(m, x, y, 21);
   for (int x : {220, 240, 400, 420}) ItemAt(m, x, 180, 16), ItemAt(m, x, 300, 16);
   for (int y : {200, 240, 280}) ItemAt(m, 200, y, 20), ItemAt(m, 440, y, 20);
   ItemAt(m, 40, 100, 25), ItemAt(m, 600, 360, 25);
 
-  m.Spawn(1, 40, 40), m.Spawn(2, 560, 40), m.Spawn(3, 40, 400), m.Spawn(4, 560, 400);
-  m.Spawn(5, 300, 40), m.Spawn(6, 300, 400), m.Spawn(7, 40, 220), m.Spawn(8, 560, 220);
-  m.Spawn(9, 200, 220), m.Spawn(10, 400, 220);
-  m.Route(1, {{60, 60}, {580, 60}, {580, 420}, {60, 420}});
-  m.Route(2, {{160, 160}, {480, 160}, {480, 320}, {160, 320}});
-  m.Route(3, {{480, 320}, {160, 320}, {160, 160}, {480, 160}});
+  // Spawns on the two loops: six on the outer, the inner loop's corners.
+  SpawnAt(m, {{60, 60},
+              {580, 60},
+              {60, 420},
+              {580, 420},
+              {320, 60},
+              {320, 420},
+              {160, 160},
+              {480, 160},
+              {480, 320},
+              {160, 320}});
+  // Every route passes every spawn: the outer loop and the inner one,
+  // joined by the gaps beside the top and bottom pillars.
+  const std::vector<Point> tour = {{60, 60},   {320, 60},  {580, 60},  {580, 420}, {320, 420},
+                                   {240, 420}, {240, 320}, {160, 320}, {160, 160}, {480, 160},
+                                   {480, 320}, {400, 320}, {400, 420}, {60, 420}};
+  m.Route(1, tour);
+  m.Route(2, Reversed(tour));
+  m.Route(3, {{320, 60},
+              {580, 60},
+              {580, 420},
+              {320, 420},
+              {60, 420},
+              {60, 60},
+              {240, 60},
+              {240, 160},
+              {160, 160},
+              {160, 320},
+              {480, 320},
+              {480, 160},
+              {400, 160},
+              {400, 60}});
   return m;
 }
 
@@ -95,19 +138,28 @@ MapPlan MakeFortress() {
   for (int y : {420, 480, 540}) ItemAt(m, 440, y, 16), ItemAt(m, 840, y, 16);
   ItemAt(m, 260, 160, 25), ItemAt(m, 1020, 800, 26);
 
-  m.Spawn(1, 100, 100), m.Spawn(2, 1140, 100), m.Spawn(3, 100, 820), m.Spawn(4, 1140, 820);
-  m.Spawn(5, 620, 60), m.Spawn(6, 620, 860), m.Spawn(7, 540, 400), m.Spawn(8, 700, 520);
-  m.Spawn(9, 40, 300), m.Spawn(10, 1200, 600);
-  m.Route(1, {{400, 300}, {880, 300}, {880, 660}, {400, 660}});
-  m.Route(2, {{400, 80},
-              {880, 80},
-              {880, 300},
-              {1210, 300},
-              {1210, 660},
-              {70, 660},
-              {70, 300},
-              {400, 300}});
-  m.Route(3, {{640, 280}, {640, 720}, {880, 720}, {880, 280}});
+  // Spawns in the middle of each corner room, north and south of the
+  // courtyard, in the keep and beside the lava pits.
+  SpawnAt(m, {{170, 150},
+              {1110, 150},
+              {170, 810},
+              {1110, 810},
+              {640, 80},
+              {640, 880},
+              {640, 420},
+              {640, 540},
+              {70, 480},
+              {1210, 480}});
+  // A tour through every room (in by one door, out by the other), round
+  // the courtyard and into the keep by its north gate; both ways round.
+  const std::vector<Point> tour = {{640, 80},   {880, 80},   {880, 150},  {1110, 150}, {1110, 300},
+                                   {1210, 300}, {1210, 480}, {1210, 660}, {1110, 660}, {1110, 810},
+                                   {880, 810},  {880, 880},  {640, 880},  {400, 880},  {400, 810},
+                                   {170, 810},  {170, 660},  {70, 660},   {70, 480},   {70, 300},
+                                   {170, 300},  {170, 150},  {400, 150},  {400, 300},  {640, 300},
+                                   {640, 420},  {640, 540},  {640, 300},  {540, 300},  {540, 80}};
+  m.Route(1, tour);
+  m.Route(2, Reversed(tour));
   return m;
 }
 
@@ -143,12 +195,38 @@ MapPlan MakeCanyon() {
   for (int x : {960, 1020}) ItemAt(m, x, 480, 16);
   ItemAt(m, 80, 640, 27), ItemAt(m, 1200, 300, 28);
 
-  m.Spawn(1, 100, 100), m.Spawn(2, 1140, 100), m.Spawn(3, 100, 820), m.Spawn(4, 1140, 820);
-  m.Spawn(5, 620, 100), m.Spawn(6, 620, 820), m.Spawn(7, 420, 320), m.Spawn(8, 820, 600);
-  m.Spawn(9, 100, 460), m.Spawn(10, 1140, 460);
-  m.Route(1, {{120, 120}, {1160, 120}, {1160, 840}, {120, 840}});
-  m.Route(2, {{440, 350}, {840, 350}, {840, 610}, {440, 610}});
-  m.Route(3, {{640, 120}, {640, 350}, {440, 350}, {440, 480}, {120, 480}, {120, 120}});
+  SpawnAt(m, {{120, 120},
+              {1160, 120},
+              {120, 840},
+              {1160, 840},
+              {640, 120},
+              {640, 840},
+              {440, 340},
+              {840, 620},
+              {120, 480},
+              {1160, 480}});
+  // The canyon ring and the basin, both ways round, and a tour that
+  // crosses the basin by its north and south passages.
+  const std::vector<Point> ring = {{120, 120}, {640, 120}, {1160, 120}, {1160, 480}, {1160, 840},
+                                   {640, 840}, {120, 840}, {120, 480},  {440, 480},  {440, 340},
+                                   {840, 340}, {840, 620}, {440, 620},  {440, 480},  {120, 480}};
+  m.Route(1, ring);
+  m.Route(2, Reversed(ring));
+  m.Route(3, {{640, 120},
+              {640, 340},
+              {440, 340},
+              {440, 480},
+              {120, 480},
+              {120, 840},
+              {640, 840},
+              {640, 620},
+              {840, 620},
+              {840, 480},
+              {1160, 480},
+              {1160, 840},
+              {1160, 480},
+              {1160, 120},
+              {120, 120}});
   return m;
 }
 

@@ -5,17 +5,20 @@
 //
 //   kbmapgen <dir>
 //
-// Before writing, it checks each plan: spawn boxes on open floor and apart,
-// route segments with clearance for a player box.
+// Before writing, it checks each plan: route segments with clearance for a
+// player box, and everything the map checker asks of a map.
 #include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "platform/main_guard.h"
 #include "tools/kbtool/map_png.h"
 #include "tools/mapgen/map_plan.h"
 #include "tools/mapgen/painter.h"
+#include "world/map_check.h"
+#include "world/map_text.h"
 
 namespace {
 
@@ -24,25 +27,6 @@ bool BoxIsFloor(const mapgen::MapPlan& m, int x0, int y0, int x1, int y1) {
     for (int x = x0; x <= x1; ++x)
       if (!m.IsFloor(x, y)) return false;
   return true;
-}
-
-bool CheckSpawns(const mapgen::MapPlan& m) {
-  bool ok = true;
-  for (int s = 0; s < world::kSpawnPoints; ++s) {
-    const world::SpawnPoint& a = m.text.spawns[s];
-    if (!BoxIsFloor(m, a.x, a.y, a.x + 39, a.y + 39)) {
-      std::fprintf(stderr, "%s: spawn %d is not on open floor\n", m.Name().c_str(), s + 1);
-      ok = false;
-    }
-    for (int t = 0; t < s; ++t) {
-      const world::SpawnPoint& b = m.text.spawns[t];
-      if (std::abs(a.x - b.x) < 40 && std::abs(a.y - b.y) < 40) {
-        std::fprintf(stderr, "%s: spawns %d and %d overlap\n", m.Name().c_str(), t + 1, s + 1);
-        ok = false;
-      }
-    }
-  }
-  return ok;
 }
 
 // Every point of every segment keeps a square of half-size `clearance`
@@ -71,9 +55,23 @@ bool CheckRoutes(const mapgen::MapPlan& m, int clearance) {
   return ok;
 }
 
-bool WriteMap(const mapgen::MapPlan& m, const std::string& dir) {
+// The map as the game will load it passes the map checker.
+bool CheckAsBuilt(const mapgen::MapPlan& m, const world::MapImage& picture) {
+  std::vector<uint8_t> file;
   std::string error;
-  if (!kbtool::WriteIndexedPng(dir + "/" + m.Name() + ".png", mapgen::Paint(m), &error)) {
+  if (!world::EncodeKmp(m.text, picture, &file, &error)) {
+    std::fprintf(stderr, "%s: %s\n", m.Name().c_str(), error.c_str());
+    return false;
+  }
+  const std::vector<world::MapProblem> problems = world::CheckMapFile(file);
+  for (const world::MapProblem& p : problems)
+    std::fprintf(stderr, "%s: %s\n", m.Name().c_str(), p.what.c_str());
+  return problems.empty();
+}
+
+bool WriteMap(const mapgen::MapPlan& m, const world::MapImage& picture, const std::string& dir) {
+  std::string error;
+  if (!kbtool::WriteIndexedPng(dir + "/" + m.Name() + ".png", picture, &error)) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return false;
   }
@@ -89,11 +87,15 @@ int Generate(int argc, char** argv) {
   }
   const mapgen::MapPlan plans[] = {mapgen::MakeArena(), mapgen::MakeFortress(),
                                    mapgen::MakeCanyon()};
+  std::vector<world::MapImage> pictures;
   bool ok = true;
-  for (const mapgen::MapPlan& m : plans) ok = CheckSpawns(m) && CheckRoutes(m, 36) && ok;
+  for (const mapgen::MapPlan& m : plans) {
+    pictures.push_back(mapgen::Paint(m));
+    ok = CheckRoutes(m, 36) && CheckAsBuilt(m, pictures.back()) && ok;
+  }
   if (!ok) return 1;
-  for (const mapgen::MapPlan& m : plans)
-    if (!WriteMap(m, argv[1])) return 1;
+  for (size_t k = 0; k < pictures.size(); ++k)
+    if (!WriteMap(plans[k], pictures[k], argv[1])) return 1;
   return 0;
 }
 

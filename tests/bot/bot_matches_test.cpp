@@ -1,0 +1,57 @@
+// Whole matches with the bot on every shipped map: player 2 standing still
+// or wandering, a few seeds each.  The bot must never stand pinned, walking
+// into a wall or a body, for more than 40 frames in a row; it must get
+// round its routes and score against a player who stands still.
+#include "bench/bot_matches.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <tuple>
+
+#include "../app/test_data_dir.h"
+
+namespace {
+
+using kbscene::Opponent;
+
+constexpr int kFrames = 2000;    // 50 seconds of play
+constexpr int kLongestPin = 40;  // one second
+
+class BotMatches : public ::testing::TestWithParam<std::tuple<const char*, Opponent, uint32_t>> {};
+
+TEST_P(BotMatches, NeverPinnedAndWalksItsRoutes) {
+  const auto& [map, opponent, seed] = GetParam();
+  testing_support::TestDataDir dir;
+  const kbscene::BotMatch m =
+      kbscene::PlayBotMatch(dir.Root(), std::string(map) + ".kmp", seed, opponent, kFrames);
+  ASSERT_TRUE(m.started) << map;
+  std::printf(
+      "%s seed %u %s: alive %d, pinned %d, longest %d, frags %d, walked %.0f px, "
+      "waypoints %d\n",
+      map, seed, opponent == Opponent::kStanding ? "standing" : "wandering", m.alive_frames,
+      m.pinned_frames, m.longest_pin, m.frags, m.walked, m.waypoints);
+  EXPECT_LE(m.longest_pin, kLongestPin);
+  // Walking its routes: at 4 px a frame a bot that keeps moving covers
+  // half its living frames' worth of distance at least, and passes
+  // waypoints all match long.
+  EXPECT_GT(m.walked, 2.0 * m.alive_frames);
+  EXPECT_GE(m.waypoints, 10);
+  if (opponent == Opponent::kStanding) {
+    EXPECT_GE(m.frags, 1) << "the bot never hunted him down";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(ShippedMaps, BotMatches,
+                         ::testing::Combine(::testing::Values("arena", "fortress", "canyon"),
+                                            ::testing::Values(Opponent::kStanding,
+                                                              Opponent::kWandering),
+                                            ::testing::Values(1u, 2u)),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param)) +
+                                  (std::get<1>(info.param) == Opponent::kStanding ? "_standing_"
+                                                                                  : "_wandering_") +
+                                  std::to_string(std::get<2>(info.param));
+                         });
+
+}  // namespace
