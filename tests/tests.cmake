@@ -40,3 +40,12 @@ if(TARGET test_video)
     DEPENDS test_video kbtool
     USES_TERMINAL)
 endif()
+
+# make install and make package (dist/install.cmake): the installed tree,
+# the .deb, and their game run headless with a temporary home folder.
+foreach(check install package)
+  add_test(NAME ${check}_check
+    COMMAND ${CMAKE_COMMAND} -DKB_BUILD=${CMAKE_BINARY_DIR} -DKB_SOURCE=${CMAKE_SOURCE_DIR}
+            -DWORK=${CMAKE_BINARY_DIR}/${check}-check -P ${CMAKE_SOURCE_DIR}/tests/install/check_${check}.cmake)
+  set_tests_properties(${check}_check PROPERTIES RESOURCE_LOCK kb_install TIMEOUT 600)
+endforeach()
