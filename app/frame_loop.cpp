@@ -5,6 +5,7 @@
 #include "app/gameform1.h"
 #include "app/match_screen.h"
 #include "app/menus.h"
+#include "app/replay_controls.h"
 #include "bot/bot.h"
 #include "combat/frame_steps.h"
 #include "combat/weapons.h"
@@ -174,10 +175,12 @@ void MatchFrame(TGameform& g) {
 
   DrawFullScreenTexts(g);  // 17
   g.canvas.Release();
-  g.backend.Present(g.surface);
-  // 18: the clock even when a limit has just ended the match, since this
-  // frame is still a match frame (GameState already says statistics).
-  g.backend.SetCaption(CaptionText(g, true));
+  if (ShowReplayFrame(g)) {  // a replay's jumps and fast play skip frames
+    g.backend.Present(g.surface);
+    // 18: the clock even when a limit has just ended the match, since this
+    // frame is still a match frame (GameState already says statistics).
+    g.backend.SetCaption(CaptionText(g, true));
+  }
 
   for (int n = 1; n <= 2; ++n)  // 19
     if (world::Tplayer* p = g.world.Player(n); p && p->Armor < 0) p->Armor = 0;
@@ -193,7 +196,10 @@ void TimeTimer(TGameform& g) {
   if (!live) g.backend.TakeMouseOffsetX();
   if (!IsSingleState(state)) return;  // draws nothing, does not flip
   if (state == gsMatch) {
-    MatchFrame(g);
+    if (g.Replaying)
+      ReplayTimerTick(g);  // pause and speed
+    else
+      MatchFrame(g);
   } else if (state == gsConsole) {
     console::DrawConsole(g);
   } else if (state & kMenuStates) {
@@ -205,7 +211,7 @@ void FormKeyDown(TGameform& g, int key, int shift) {
   HandleGlobalKey(g, key);
   switch (g.GameState) {
     case gsMatch:
-      HandleMatchKey(g, key);
+      if (!HandleReplayKey(g, key)) HandleMatchKey(g, key);
       break;
     case gsConsole:
       console::HandleConsoleKey(g, key, shift);

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "app/replay_controls.h"
 #include "bot/bot.h"
 #include "combat/combat_state.h"
 #include "console/settings.h"
@@ -107,6 +108,8 @@ struct MenuState {
   std::vector<std::string> DemoList;
   int DemoIndex = 0;
   world::DemoHeader SelectedDemo;  // header of the selected demo
+  std::string SelectedDemoMapTitle;  // title of its map, when the map is here
+  int64_t SelectedDemoFrames = 0;    // its length, from the file size
   std::string RecordDemoName;
 };
 
@@ -163,6 +166,7 @@ class TGameform {
   combat::CombatState combat;
   bot::BotState bot;
   world::DemoState demo;
+  ReplayControlState replay_controls;
 };
 
 }  // namespace app

@@ -1,7 +1,9 @@
 // The replay menu: choose a demo, see its header, start the replay.
 #include "app/gameform1.h"
 #include "app/menu_common.h"
+#include "platform/text_codec.h"
 #include "world/demo.h"
+#include "world/demo_length.h"
 
 namespace app::menu {
 
@@ -13,6 +15,29 @@ constexpr int kRowDemo = 1, kRowStart = 7;
 void SelectDemo(TGameform& g, int key) {
   const int count = static_cast<int>(g.menu.DemoList.size());
   if (StepThroughList(g.menu.DemoIndex, key, count)) ReadSelectedDemo(g);
+}
+
+// The chosen demo at a glance, in the free space under the rows: the
+// map's own title, who played whom, and how long the replay runs.
+constexpr int kSummaryTop = 335, kSummaryBottom = 405;
+constexpr int kSummaryLeft = 150, kSummaryRight = 490;
+
+void Centered(TGameform& g, int y, const std::string& cp1251) {
+  Text(g, 320 - g.canvas.TextWidth(cp1251) / 2, y, kValueColor, cp1251);
+}
+
+void DrawDemoSummary(TGameform& g) {
+  if (Entry(g.menu.DemoList, g.menu.DemoIndex).empty()) return;
+  const world::DemoHeader& header = g.menu.SelectedDemo;
+  g.surface.FillRectBlend({kSummaryLeft, kSummaryTop, kSummaryRight, kSummaryBottom}, kBoxColor,
+                          48);
+  g.canvas.Release();
+  UseStyle(g, kValueColor);
+  const std::string& title = g.menu.SelectedDemoMapTitle;
+  Centered(g, kSummaryTop + 8, title.empty() ? header.map : title);
+  Centered(g, kSummaryTop + 28, header.p1name + platform::Cp1251("  против  ") + header.p2name);
+  Centered(g, kSummaryTop + 48,
+           platform::Cp1251("длина ") + world::FramesAsClock(g.menu.SelectedDemoFrames));
 }
 
 }  // namespace
@@ -36,6 +61,7 @@ void DrawReplayMenu(TGameform& g) {
   Value(g, 285, header.p2model);
   Label(g, 279, 305, "старт", kValueColor);
   Marker(g, ListMenuMarkerY(g.menu.MenuItem));
+  DrawDemoSummary(g);
 }
 
 void ReplayMenuKey(TGameform& g, int key) {

@@ -2,10 +2,13 @@
 // and the small editing and reading helpers the screens share.
 #include "app/menus.h"
 
+#include <algorithm>
+
 #include "app/frame_loop.h"
 #include "app/gameform1.h"
 #include "app/menu_common.h"
 #include "world/demo.h"
+#include "world/demo_length.h"
 #include "world/map.h"
 
 namespace app {
@@ -103,6 +106,11 @@ void ReadSelectedDemo(TGameform& g) {
     header = world::DemoHeader();
   }
   g.menu.SelectedDemo = header;
+  g.menu.SelectedDemoFrames =
+      std::max<int64_t>(world::DemoFramesOfFile(world::SelectedDemoPath(g)), 0);
+  g.menu.SelectedDemoMapTitle = world::IsSafeDemoName(header.map)
+                                    ? world::ReadMapTitle(g.DataPath("maps/" + header.map))
+                                    : "";
 }
 
 }  // namespace menu

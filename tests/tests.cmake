@@ -28,6 +28,19 @@ endforeach()
 add_test(NAME sdl_stays_in_platform
   COMMAND ${CMAKE_COMMAND} -DROOT=${CMAKE_SOURCE_DIR} -P ${CMAKE_SOURCE_DIR}/tests/check_sdl_includes.cmake)
 
+# The video tests run kbtool and read its output back with libavformat.
+if(TARGET test_video)
+  target_link_libraries(test_video PRIVATE kb_video PkgConfig::LIBAV)
+  add_dependencies(test_video kbtool)
+  # Every shipped demo whole, in both containers: minutes of encoding, so
+  # a target of its own rather than part of ctest.
+  add_custom_target(video_check
+    COMMAND test_video --gtest_also_run_disabled_tests --gtest_filter=*WholeShippedDemos*
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+    DEPENDS test_video kbtool
+    USES_TERMINAL)
+endif()
+
 # make install and make package (dist/install.cmake): the installed tree,
 # the .deb, and their game run headless with a temporary home folder.
 foreach(check install package)

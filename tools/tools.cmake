@@ -1,7 +1,7 @@
 # kbtool: the headless tool (runner, map tool, demo tool, data sheets).
 file(GLOB KBTOOL_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/kbtool/*.cpp)
 add_executable(kbtool ${KBTOOL_SOURCES})
-target_link_libraries(kbtool PRIVATE kb_core PNG::PNG)
+target_link_libraries(kbtool PRIVATE kb_core kb_video PNG::PNG)
 
 # kbgen: generates the game data (pictures, sounds, texture, models) into
 # baseru/ beside the executable.  Deterministic: same bytes every build.

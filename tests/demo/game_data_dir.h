@@ -127,21 +127,28 @@ struct ReplayResult {
   std::vector<std::string> console;
 };
 
-// Replays baseru/demos/<name> headless from start-up to its end; the
-// configuration's limits are off, as in `kbtool demo run`.
-inline ReplayResult ReplayDemo(const std::string& root, const std::string& name, uint32_t seed) {
-  ReplayResult result;
-  platform::HeadlessBackend backend;
-  app::TGameform g(backend, root);
+// Start-up with a fixed seed, then the replay of baseru/demos/<name> with
+// the configuration's limits off, as `kbtool demo run` starts it; false
+// when the game does not start.
+inline bool StartUpAndReplay(app::TGameform& g, const std::string& name, uint32_t seed) {
   g.rng.Seed(seed);
   g.keep_seed = true;
-  if (!app::FormCreate(g, {})) return result;
+  if (!app::FormCreate(g, {})) return false;
   g.settings.fraglimit = g.settings.timelimit = 0;
   g.settings.MenuFragLimit = g.settings.MenuTimeLimit = 0;
   g.menu.DemoList = {name};
   g.menu.DemoIndex = 0;
   g.Replaying = 1;
   world::StartReplay(g);
+  return true;
+}
+
+// Replays baseru/demos/<name> headless from start-up to its end.
+inline ReplayResult ReplayDemo(const std::string& root, const std::string& name, uint32_t seed) {
+  ReplayResult result;
+  platform::HeadlessBackend backend;
+  app::TGameform g(backend, root);
+  if (!StartUpAndReplay(g, name, seed)) return result;
   for (int guard = 0; g.MatchActive && g.GameState == app::gsMatch && guard < 100000; ++guard) {
     backend.AdvanceTime(25);
     app::TimeTimer(g);

@@ -10,6 +10,7 @@ namespace kbtool {
 int RunCommand(const std::vector<std::string>& args);    // run_command.cpp
 int MapCommand(const std::vector<std::string>& args);    // map_command.cpp
 int DemoCommand(const std::vector<std::string>& args);   // demo_command.cpp
+int VideoCommand(const std::vector<std::string>& args);  // demo_video.cpp, "demo video"
 int SheetCommand(const std::vector<std::string>& args);  // dx_commands.cpp
 int DxCommand(const std::vector<std::string>& args);     // dx_commands.cpp
 int SoakCommand(const std::vector<std::string>& args);   // soak_command.cpp

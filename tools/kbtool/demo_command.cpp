@@ -2,13 +2,12 @@
 //
 //   kbtool demo info <file>               header fields and frame count
 //   kbtool demo run <file> [--data DIR]   {"frames":N,"frags1":..,...}
+//   kbtool demo video ...                 a video or PNG frames (demo_video.cpp)
 //
 // The run's line is the replay's outcome (world/demo_outcome.h); the
 // regression tests compare it with tests/demo/expected/<demo>.json.
 //
-// The replay is the game's own: start-up, StartReplay and the frame
-// handler, with no window.  The limits of the configuration are switched
-// off so that the replay always runs to the end of its file.
+// The replay is the game's own (tool_replay.h).
 #include <unistd.h>
 
 #include <cstdio>
@@ -26,6 +25,7 @@
 #include "platform/file_access.h"
 #include "platform/text_codec.h"
 #include "tools/kbtool/commands.h"
+#include "tools/kbtool/tool_replay.h"
 #include "world/demo.h"
 #include "world/demo_outcome.h"
 
@@ -67,94 +67,30 @@ int Info(const std::string& path) {
   return 0;
 }
 
-// The demo as an entry of the data folder's demos/: a file already there
-// is used by name, any other is copied in under a private name (removed
-// afterwards through *temporary).
-bool PlaceInDemos(const std::string& path, const std::string& base_dir, std::string* entry,
-                  std::string* temporary) {
-  std::error_code ec;
-  const fs::path demos = fs::path(base_dir) / "baseru" / "demos";
-  const fs::path source(path);
-  if (!fs::is_regular_file(source, ec)) return false;
-  if (fs::equivalent(source.parent_path().empty() ? fs::path(".") : source.parent_path(), demos,
-                     ec) &&
-      world::IsSafeDemoName(source.filename().string())) {
-    *entry = source.filename().string();
-    return true;
-  }
-  fs::create_directories(demos, ec);
-  *entry = "kbtool-run-" + std::to_string(::getpid()) + ".kdm";
-  const fs::path target = demos / *entry;
-  if (!fs::copy_file(source, target, fs::copy_options::overwrite_existing, ec)) return false;
-  *temporary = target.string();
-  return true;
-}
-
 int Run(const std::string& path, const std::string& base_dir) {
-  std::vector<uint8_t> start;
-  uint64_t size = 0;
-  std::string error;
-  if (!platform::ReadRegularFilePrefix(path, kDemoStart, &start, &error, &size))
-    return InputError(path, error);
-  if (static_cast<int64_t>(size) < kDemoStart)
-    return InputError(path, "shorter than its header and tables");
-  std::string entry, temporary;
-  if (!PlaceInDemos(path, base_dir, &entry, &temporary)) {
-    std::fprintf(stderr, "kbtool demo: cannot use %s with the data in %s\n", path.c_str(),
-                 base_dir.c_str());
+  ToolReplay replay(base_dir);
+  if (!replay.Start(path)) {
+    replay.ReportConsole();
     return 1;
   }
-  platform::HeadlessBackend backend;
-  app::TGameform g(backend, base_dir);
-  g.rng.Seed(1);
-  g.keep_seed = true;
-  int status = 0;
-  if (!app::FormCreate(g, {})) {
-    std::fprintf(stderr, "kbtool demo: the game did not start with the data in %s\n",
-                 base_dir.c_str());
-    status = 1;
-  } else {
-    // Every console line copies the match limits into the menu's, so both
-    // pairs are cleared.
-    g.settings.fraglimit = g.settings.timelimit = 0;
-    g.settings.MenuFragLimit = g.settings.MenuTimeLimit = 0;
-    const size_t lines_before = g.console.ConsoleLines.size();
-    g.menu.DemoList = {entry};
-    g.menu.DemoIndex = 0;
-    g.Replaying = 1;
-    world::StartReplay(g);
-    if (g.GameState == app::gsMainMenu) {
-      std::fprintf(stderr, "kbtool demo: the map '%s' is not in the maps folder\n",
-                   Utf8(g.demo.header.map).c_str());
-      status = 1;
-    }
-    // Each match frame reads one demo frame; the bound only guards a
-    // frame loop that stopped reading.
-    const int64_t bound = static_cast<int64_t>(size / kFrameSize) + 2;
-    world::DemoOutcome outcome;
-    for (int64_t i = 0; g.MatchActive && g.GameState == app::gsMatch && i < bound; ++i) {
-      backend.AdvanceTime(25);
-      app::TimeTimer(g);
-      outcome.AddFrame(g);
-    }
-    // What the replay said on the console (a damaged file, a bad map),
-    // without the echoes of its own command lines.
-    for (size_t i = lines_before; i < g.console.ConsoleLines.size(); ++i) {
-      const std::string& line = g.console.ConsoleLines[i];
-      if (line.empty() || line[0] != ']') std::fprintf(stderr, "%s\n", Utf8(line).c_str());
-    }
-    if (status == 0) std::cout << outcome.Json(g) << std::endl;
+  // Each match frame reads one demo frame; the bound only guards a frame
+  // loop that stopped reading.
+  const int64_t bound = replay.FileFrames() + 2;
+  world::DemoOutcome outcome;
+  for (int64_t i = 0; replay.Running() && i < bound; ++i) {
+    replay.Step();
+    outcome.AddFrame(replay.g);
   }
-  world::CloseDemoFile(g);
-  if (!temporary.empty()) {
-    std::error_code ec;
-    fs::remove(temporary, ec);
-  }
-  return status;
+  replay.ReportConsole();
+  std::cout << outcome.Json(replay.g) << std::endl;
+  return 0;
 }
 
 int Usage() {
-  std::fprintf(stderr, "usage: kbtool demo info <file> | demo run <file> [--data DIR]\n");
+  std::fprintf(stderr,
+               "usage: kbtool demo info <file> | demo run <file> [--data DIR]\n"
+               "       kbtool demo video <file> -o <out.mp4|out.webm> [--data DIR] [--scale N]\n"
+               "                         [--from SECONDS] [--to SECONDS] [--png DIR]\n");
   return 2;
 }
 
@@ -171,6 +107,10 @@ int DemoCommand(const std::vector<std::string>& args) {
         return Usage();
     }
     return Run(args[1], base_dir);
+  }
+  if (args.size() >= 2 && args[0] == "video") {
+    const int status = VideoCommand({args.begin() + 1, args.end()});
+    return status == 2 ? Usage() : status;
   }
   return Usage();
 }

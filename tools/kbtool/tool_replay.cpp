@@ -1,0 +1,123 @@
+#include "tools/kbtool/tool_replay.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "app/frame_loop.h"
+#include "app/startup.h"
+#include "platform/file_access.h"
+#include "platform/text_codec.h"
+#include "tools/kbtool/commands.h"
+#include "world/demo.h"
+#include "world/demo_length.h"
+
+namespace kbtool {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int64_t kDemoStart = world::kDemoHeaderSize + world::kDemoTablesSize;
+
+std::string Utf8(const std::string& cp1251) { return platform::Cp1251ToUtf8(cp1251); }
+
+// The demo as an entry of the data folder's demos/: a file already there
+// is used by name, any other is copied in under a private name (removed
+// afterwards through *temporary).
+bool PlaceInDemos(const std::string& path, const std::string& base_dir, std::string* entry,
+                  std::string* temporary) {
+  std::error_code ec;
+  const fs::path demos = fs::path(base_dir) / "baseru" / "demos";
+  const fs::path source(path);
+  if (!fs::is_regular_file(source, ec)) return false;
+  if (fs::equivalent(source.parent_path().empty() ? fs::path(".") : source.parent_path(), demos,
+                     ec) &&
+      world::IsSafeDemoName(source.filename().string())) {
+    *entry = source.filename().string();
+    return true;
+  }
+  fs::create_directories(demos, ec);
+  *entry = "kbtool-run-" + std::to_string(::getpid()) + ".kdm";
+  const fs::path target = demos / *entry;
+  if (!fs::copy_file(source, target, fs::copy_options::overwrite_existing, ec)) return false;
+  *temporary = target.string();
+  return true;
+}
+
+}  // namespace
+
+ToolReplay::ToolReplay(const std::string& base_dir) : g(backend, base_dir) {
+  g.rng.Seed(1);
+  g.keep_seed = true;
+}
+
+ToolReplay::~ToolReplay() {
+  // No FormDestroy: a tool leaves the configuration and the log alone.
+  world::CloseDemoFile(g);
+  if (!temporary_.empty()) {
+    std::error_code ec;
+    fs::remove(temporary_, ec);
+  }
+}
+
+bool ToolReplay::Start(const std::string& path, platform::AudioDevice* sound) {
+  // Only a regular file is opened (a FIFO would block), and only its head
+  // is read here: the replay streams the rest.
+  std::vector<uint8_t> head;
+  uint64_t size = 0;
+  std::string error;
+  if (!platform::ReadRegularFilePrefix(path, kDemoStart, &head, &error, &size)) {
+    InputError(path, error);
+    return false;
+  }
+  if (static_cast<int64_t>(size) < kDemoStart) {
+    InputError(path, "shorter than its header and tables");
+    return false;
+  }
+  file_frames_ = world::DemoFramesOfSize(size);
+  std::string entry;
+  if (!PlaceInDemos(path, g.base_dir, &entry, &temporary_)) {
+    std::fprintf(stderr, "kbtool demo: cannot use %s with the data in %s\n", path.c_str(),
+                 g.base_dir.c_str());
+    return false;
+  }
+  if (!app::FormCreate(g, {})) {
+    std::fprintf(stderr, "kbtool demo: the game did not start with the data in %s\n",
+                 g.base_dir.c_str());
+    return false;
+  }
+  // Every console line copies the match limits into the menu's, so both
+  // pairs are cleared.
+  g.settings.fraglimit = g.settings.timelimit = 0;
+  g.settings.MenuFragLimit = g.settings.MenuTimeLimit = 0;
+  if (sound) g.snd.SetDevice(sound);
+  console_start_ = g.console.ConsoleLines.size();
+  g.menu.DemoList = {entry};
+  g.menu.DemoIndex = 0;
+  g.Replaying = 1;
+  world::StartReplay(g);
+  if (g.GameState == app::gsMainMenu) {
+    std::fprintf(stderr, "kbtool demo: the map '%s' is not in the maps folder\n",
+                 Utf8(g.demo.header.map).c_str());
+    return false;
+  }
+  return true;
+}
+
+bool ToolReplay::Running() const { return g.MatchActive && g.GameState == app::gsMatch; }
+
+void ToolReplay::Step() {
+  backend.AdvanceTime(25);
+  app::TimeTimer(g);
+}
+
+void ToolReplay::ReportConsole() const {
+  for (size_t i = console_start_; i < g.console.ConsoleLines.size(); ++i) {
+    const std::string& line = g.console.ConsoleLines[i];
+    if (line.empty() || line[0] != ']') std::fprintf(stderr, "%s\n", Utf8(line).c_str());
+  }
+}
+
+}  // namespace kbtool
