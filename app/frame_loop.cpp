@@ -9,6 +9,7 @@
 #include "combat/frame_steps.h"
 #include "combat/weapons.h"
 #include "console/console.h"
+#include "net/net.h"
 #include "platform/text_codec.h"
 #include "world/demo.h"
 #include "world/player.h"
@@ -18,7 +19,7 @@ namespace app {
 namespace {
 
 constexpr uint16_t kMenuStates = gsMainMenu | gsNewGame | gsReplayMenu | gsStatistics | gsOptions |
-                                 gsKeys | gsPlayer1Setup | gsPlayer2Setup | gsCredits;
+                                 gsKeys | gsPlayer1Setup | gsPlayer2Setup | gsCredits | gsNetwork;
 
 bool IsSingleState(uint16_t state) { return state != 0 && (state & (state - 1)) == 0; }
 
@@ -57,6 +58,7 @@ void CountDown(TGameform& g) {
 // Step 5, live: the bot or the keys for player 1, keys and mouse for 2.
 void LiveControls(TGameform& g) {
   UpdateInput(g);
+  net::ApplyRemoteControls(g);  // a network player 2 replaces the local one
   world::Tplayer* p1 = g.world.Player(1);
   if (g.settings.p1bot == 1 || (p1 && p1->Alive == 0)) bot::BotStep(g);
   ApplyControls(g);
@@ -138,7 +140,12 @@ bool TimeLimitReached(TGameform& g) {
 
 void MatchFrame(TGameform& g) {
   if (!g.world.map || !g.world.Player(1) || !g.world.Player(2)) return;
-  if (g.Replaying) world::ReadDemoFrame(g);  // 1
+  if (g.Replaying) {  // 1
+    if (net::IsStreamReplay(g))
+      net::ReadStreamFrame(g);
+    else
+      world::ReadDemoFrame(g);
+  }
 
   ++g.MatchFrames;  // 2
   for (int n = 1; n <= 2; ++n) ++g.world.spawn_effect[n].counter;
@@ -170,9 +177,15 @@ void MatchFrame(TGameform& g) {
   UpdatePlayers(g);  // 13
   DrawEffects(g);    // 14
   if (g.settings.gameinfo == 1) DrawHud(g);  // 15
-  if (!g.demo.RecordingName.empty()) world::WriteDemoFrame(g);  // 16
+  if (!g.demo.RecordingName.empty() || net::StreamsFrames(g)) {  // 16
+    uint8_t frame[world::kDemoFrameSize];
+    world::BuildDemoFrame(g, frame);
+    world::AppendDemoFrame(g, frame);
+    net::StreamFrame(g, frame);
+  }
 
   DrawFullScreenTexts(g);  // 17
+  net::DrawNotice(g);
   g.canvas.Release();
   g.backend.Present(g.surface);
   // 18: the clock even when a limit has just ended the match, since this
@@ -185,15 +198,23 @@ void MatchFrame(TGameform& g) {
 
 void TimeTimer(TGameform& g) {
   CountFrameRate(g);
+  net::BeforeFrame(g);
   const uint16_t state = g.GameState;
-  if (!IsSingleState(state)) return;  // draws nothing, does not flip
-  if (state == gsMatch) {
+  if (!IsSingleState(state)) {
+    net::AfterFrame(g);
+    return;  // draws nothing, does not flip
+  }
+  if (state == gsMatch && net::IsStreamReplay(g)) {
+    // A streamed match runs as its frames arrive.
+    for (int n = net::FramesToPlay(g); n > 0 && g.GameState == gsMatch; --n) MatchFrame(g);
+  } else if (state == gsMatch) {
     MatchFrame(g);
   } else if (state == gsConsole) {
     console::DrawConsole(g);
   } else if (state & kMenuStates) {
     DrawMenuScreen(g);
   }
+  net::AfterFrame(g);
 }
 
 void FormKeyDown(TGameform& g, int key, int shift) {

@@ -3,7 +3,7 @@
 # only when something is missing.  Uses sudo when not run as root.
 set -e
 PACKAGES="build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
-  libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libjpeg62-turbo-dev libpng-dev libinih-dev
+  libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libjpeg62-turbo-dev libpng-dev libinih-dev libenet-dev zlib1g-dev
   fonts-liberation libgtest-dev googletest libbenchmark-dev
   xvfb xauth xdotool imagemagick valgrind"
 missing=""
