@@ -234,8 +234,11 @@ void HostSendFrames(app::TGameform&, NetState& s) {
   for (RemotePeer& p : s.peers) {
     if (!p.welcomed) continue;
     SendMapChunks(s, p);
-    if (!s.head) continue;
     const uint32_t have = p.match_id == s.match_id ? p.frames_received : 0;
+    if (!s.head || have >= s.history.size()) {
+      SendMessage(s, p.id, KeepAlive{}, false);
+      continue;
+    }
     const uint32_t end =
         std::min<uint32_t>(static_cast<uint32_t>(s.history.size()), have + kFramesPerTick);
     for (uint32_t first = have; first < end; first += kMaxFramesPerPacket) {

@@ -20,6 +20,7 @@ enum Type : uint8_t {
   kMapRequest,
   kMapChunk,
   kControls,
+  kKeepAlive,
 };
 
 constexpr int kMaxMapName = 150, kMaxPlayerName = 21, kMaxModelName = 50;
@@ -267,6 +268,8 @@ std::string Encode(const Controls& m) {
       .Done();
 }
 
+std::string Encode(const KeepAlive&) { return Writer(kKeepAlive).Done(); }
+
 std::string Encode(const Message& m) {
   return std::visit([](const auto& message) { return Encode(message); }, m);
 }
@@ -299,6 +302,9 @@ std::optional<Message> Decode(const uint8_t* data, size_t size) {
       break;
     case kControls:
       m = DecodeControls(in);
+      break;
+    case kKeepAlive:
+      m = KeepAlive{};
       break;
     default:
       return std::nullopt;

@@ -99,12 +99,16 @@ struct Controls {
   uint32_t frames_received = 0;  // frames 0 .. this - 1 are here
 };
 
+// Host -> client on a tick with nothing else to say: a paused or ended
+// match is not a silent host.
+struct KeepAlive {};
+
 constexpr uint8_t kButtonForward = 1, kButtonBack = 2, kButtonStepLeft = 4, kButtonStepRight = 8,
                   kButtonFire = 16;
 constexpr uint8_t kAllButtons = 31;
 
-using Message =
-    std::variant<Hello, Welcome, Refuse, MatchStart, Frames, MapRequest, MapChunk, Controls>;
+using Message = std::variant<Hello, Welcome, Refuse, MatchStart, Frames, MapRequest, MapChunk,
+                             Controls, KeepAlive>;
 
 std::string Encode(const Hello& m);
 std::string Encode(const Welcome& m);
@@ -114,6 +118,7 @@ std::string Encode(const Frames& m);
 std::string Encode(const MapRequest& m);
 std::string Encode(const MapChunk& m);
 std::string Encode(const Controls& m);
+std::string Encode(const KeepAlive& m);
 std::string Encode(const Message& m);
 
 // The message, or nothing when any check fails.

@@ -25,43 +25,58 @@ uint16_t TestPort(int offset) {
 constexpr int kMatchFrames = 4800;  // "timelimit 2"
 constexpr int kCycle = 400;
 
+// A runner script from events in any order.
+class Script {
+ public:
+  Script& At(int frame, const std::string& event) {
+    events_.emplace(frame, std::to_string(frame) + " " + event + "\n");
+    return *this;
+  }
+  std::string Text() const {
+    std::string text;
+    for (const auto& [frame, line] : events_) text += line;
+    return text;
+  }
+
+ private:
+  std::multimap<int, std::string> events_;
+};
+
 // The host drives player 1 and sets the scene: every cycle both players
 // are placed face to face with every weapon, and one of them is weak, so
 // that each kills the other; player 1 changes weapon, fires, turns and
 // walks.  Keys: U next weapon, J fire, H/K turn, W forward.
 std::string HostScript() {
-  std::ostringstream s;
-  s << "1 console timelimit 2\n2 start arena.kmp\n";
+  Script s;
+  s.At(1, "console timelimit 2").At(2, "start arena.kmp");
   for (int c = 0; c * kCycle < kMatchFrames; ++c) {
     const int f = 3 + c * kCycle;
-    s << f << " console giveall 1\n" << f << " console giveall 2\n";
-    s << f << " place 1 150 40 90\n" << f << " place 2 450 40 270\n";
-    s << f << " set " << (c % 2 ? 2 : 1) << " health 15\n";
-    s << f + 10 << " key 85 down\n" << f + 11 << " key 85 up\n";
-    s << f + 20 << " key 74 down\n" << f + 300 << " key 74 up\n";
-    s << f + 100 << " key 72 down\n" << f + 104 << " key 72 up\n";
-    s << f + 104 << " key 75 down\n" << f + 108 << " key 75 up\n";
-    s << f + 320 << " key 87 down\n" << f + 340 << " key 87 up\n";
+    s.At(f, "console giveall 1").At(f, "console giveall 2");
+    s.At(f, "place 1 150 40 90").At(f, "place 2 450 40 270");
+    s.At(f, c % 2 ? "set 2 health 15" : "set 1 health 15");
+    s.At(f + 10, "key 85 down").At(f + 11, "key 85 up");
+    s.At(f + 20, "key 74 down").At(f + 300, "key 74 up");
+    s.At(f + 100, "key 72 down").At(f + 104, "key 72 up");
+    s.At(f + 104, "key 75 down").At(f + 108, "key 75 up");
+    s.At(f + 320, "key 87 down").At(f + 340, "key 87 up");
   }
-  s << kMatchFrames + 200 << " dump\n" << kMatchFrames + 400 << " quit\n";
-  return s.str();
+  return s.At(kMatchFrames + 200, "dump").At(kMatchFrames + 400, "quit").Text();
 }
 
 // The client is player 2: the right button changes weapon, the left one
 // fires, the mouse turns it away and back, the arrows walk and side-step.
 std::string ClientScript() {
-  std::ostringstream s;
+  Script s;
   for (int c = 0; c * kCycle < kMatchFrames; ++c) {
     const int f = 3 + c * kCycle;
-    s << f + 10 << " mouse right down\n" << f + 11 << " mouse right up\n";
-    s << f + 20 << " mouse left down\n" << f + 300 << " mouse left up\n";
-    s << f + 100 << " mouse move 60 0\n" << f + 110 << " mouse move -60 0\n";
-    s << f + 310 << " key 38 down\n" << f + 330 << " key 38 up\n";
-    s << f + 330 << " key 37 down\n" << f + 340 << " key 37 up\n";
-    s << f + 340 << " key 39 down\n" << f + 350 << " key 39 up\n";
+    s.At(f + 10, "mouse right down").At(f + 11, "mouse right up");
+    s.At(f + 20, "mouse left down").At(f + 300, "mouse left up");
+    s.At(f + 100, "mouse move 60 0").At(f + 110, "mouse move -60 0");
+    s.At(f + 310, "key 38 down").At(f + 330, "key 38 up");
+    s.At(f + 330, "key 37 down").At(f + 340, "key 37 up");
+    s.At(f + 340, "key 39 down").At(f + 350, "key 39 up");
   }
-  s << kMatchFrames + 300 << " dump\n";
-  return s.str();
+  return s.At(kMatchFrames + 300, "dump").Text();
 }
 
 std::string LastLine(const Tool& tool) {

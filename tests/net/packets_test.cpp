@@ -83,6 +83,7 @@ TEST(Packets, EveryMessageRoundTrips) {
       net::MapRequest{0xCAFEu},
       GoodChunk(),
       net::Controls{99, net::kAllButtons, -725, 3, 7, 4800},
+      net::KeepAlive{},
   };
   for (const net::Message& m : messages) {
     const std::string bytes = Encode(m);
@@ -216,6 +217,7 @@ TEST(Packets, LyingPacketsAreDropped) {
          b.resize(b.size() - 3);
          return b;
        }},
+      {"keep-alive with a payload", [] { return Encode(net::KeepAlive{}) + "x"; }},
       {"controls: unknown button bits",
        [] {
          std::string b = Encode(net::Controls{});

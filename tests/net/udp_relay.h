@@ -56,6 +56,9 @@ class UdpRelay {
     shape_ = shape;
   }
   uint64_t Forwarded() const { return forwarded_; }
+  // Bytes that arrived from clients (upstream) and from the host.
+  uint64_t BytesUp() const { return bytes_up_; }
+  uint64_t BytesDown() const { return bytes_down_; }
   uint64_t Dropped() const { return dropped_; }
 
  private:
@@ -111,6 +114,7 @@ class UdpRelay {
         recvfrom(fd, buffer, sizeof buffer, MSG_DONTWAIT, reinterpret_cast<sockaddr*>(&from), &len);
     if (n < 0) return;
     std::string bytes(buffer, static_cast<size_t>(n));
+    (from_client ? bytes_up_ : bytes_down_) += static_cast<uint64_t>(n);
     if (from_client) {
       Client& client = clients_[Key(from)];
       if (client.upstream < 0) {
@@ -163,7 +167,7 @@ class UdpRelay {
   std::map<uint64_t, Client> clients_;
   std::vector<Pending> pending_;
   std::atomic<bool> stop_{false};
-  std::atomic<uint64_t> forwarded_{0}, dropped_{0};
+  std::atomic<uint64_t> forwarded_{0}, dropped_{0}, bytes_up_{0}, bytes_down_{0};
   std::thread thread_;
 };
 
