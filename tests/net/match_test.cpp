@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <sstream>
 
 #include "net_game.h"
@@ -132,6 +133,10 @@ TEST(NetworkMatch, TwoMinutesThroughALossyLinkEndAlikeOnEverySide) {
   EXPECT_EQ(Rounded(Outcome(client_end)), expected) << client_end;
   EXPECT_EQ(Rounded(Outcome(spectator_end)), expected) << spectator_end;
   EXPECT_GT(relay.Dropped(), 0u);
+  const double seconds_run = (kMatchFrames + 400) * 0.025;
+  std::printf("through the relay: %.0f B/s host to clients, %.0f B/s back, %llu datagrams lost\n",
+              relay.BytesDown() / seconds_run, relay.BytesUp() / seconds_run,
+              static_cast<unsigned long long>(relay.Dropped()));
 
   // The map arrived beside the client's own arena.kmp, which is untouched.
   EXPECT_EQ(client_dir.Read("maps/arena.kmp"), NetGameDir::BuiltMap("canyon.kmp"));
