@@ -11,6 +11,7 @@
 #include "app/frame_loop.h"
 #include "app/gameform1.h"
 #include "app/startup.h"
+#include "console/interpreter.h"
 #include "net/net.h"
 #include "net/net_state.h"
 #include "platform/text_codec.h"
@@ -152,6 +153,10 @@ TEST_F(HostUnderTest, LyingPacketsAreCountedAndDroppedWhileTheMatchRuns) {
   EXPECT_LE(host.g.net->controls.presses_applied, 4u * 80);
   EXPECT_LE(host.g.net->peers.at(0).frames_received, host.g.net->history.size());
   EXPECT_EQ(host.g.net->peers.at(0).map_offset, std::nullopt);
+  // netstatus reports them, with the player's link.
+  console::ExecuteLine(host.g, "]netstatus");
+  EXPECT_TRUE(host.ConsoleSays("плохих пакетов 4"));
+  EXPECT_TRUE(host.ConsoleSays(" игрок 2: rtt "));
 }
 
 TEST_F(HostUnderTest, ASecondPlayerIsRefusedButMayWatch) {
