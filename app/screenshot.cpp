@@ -1,4 +1,5 @@
-// F5: the back surface as a 24-bit BMP in the game's own folder.
+// F5: the back surface as a 24-bit BMP in the screenshot folder (the game's
+// own folder when portable, the home folder's screenshots/ when installed).
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -69,9 +70,8 @@ bool SaveSurfaceBmp(TGameform& g, const std::string& path) {
 
 std::string TakeScreenshot(TGameform& g) {
   const std::string name = std::to_string(g.Random(9999999)) + ".bmp";
-  std::string path = g.base_dir;
-  if (!path.empty() && path.back() != '/') path += '/';
-  return SaveSurfaceBmp(g, path + name) ? name : "";
+  const std::string path = g.folders.screenshots + "/" + name;
+  return paths::PrepareWrite(g.folders, path, nullptr) && SaveSurfaceBmp(g, path) ? name : "";
 }
 
 }  // namespace app

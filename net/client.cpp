@@ -6,7 +6,7 @@
 
 #include "app/gameform1.h"
 #include "app/match_screen.h"
-#include "app/startup.h"
+#include "paths/paths.h"
 #include "console/keys.h"
 #include "net/map_store.h"
 #include "net/net.h"
@@ -32,9 +32,8 @@ void OpenRecording(app::TGameform& g, NetState& s, const world::DemoHeader& head
     g.AddConsoleLine(platform::Cp1251("Недопустимое имя демо: ") + s.record_name);
     return;
   }
-  std::error_code ec;
-  std::filesystem::create_directories(g.DataPath("demos"), ec);
-  s.record = std::fopen(g.DataPath("demos/" + s.record_name + ".kdm").c_str(), "wb");
+  const std::string path = g.WritePath("demos/" + s.record_name + ".kdm");
+  s.record = paths::PrepareWrite(g.folders, path, nullptr) ? std::fopen(path.c_str(), "wb") : nullptr;
   s.record_name.clear();  // one match per name, as a recording from the menus
   if (!s.record) return;
   const std::string head = world::EncodeDemoHeader(header);
@@ -74,8 +73,7 @@ void OnMatchStart(app::TGameform& g, NetState& s, const MatchStart& m) {
   s.match = m;
   s.pending.clear();
   s.next_frame = 0;
-  const std::string maps = g.DataPath("maps");
-  if (auto local = FindLocalMap(maps, m.header.map, m.map_size, m.map_crc)) {
+  if (auto local = FindLocalMap(g.folders, m.header.map, m.map_size, m.map_crc)) {
     s.local_map = *local;
     BeginStream(g, s);
     return;
@@ -98,13 +96,13 @@ void OnMapChunk(app::TGameform& g, NetState& s, const MapChunk& m) {
     EndClient(g, s, platform::Cp1251("Карта пришла повреждённой"));
     return;
   }
-  auto saved = SaveReceivedMap(g.DataPath("maps"), s.match->header.map, s.match->map_crc, bytes);
+  auto saved = SaveReceivedMap(g.folders, s.match->header.map, s.match->map_crc, bytes);
   if (!saved) {
     EndClient(g, s, platform::Cp1251("Не сохранить карту ") + s.match->header.map);
     return;
   }
   g.AddConsoleLine(platform::Cp1251("Карта сохранена: maps/") + *saved);
-  g.menu.MapList = app::ListFiles(g.DataPath("maps"), "kmp");
+  g.menu.MapList = paths::ListFiles(g.folders, "maps", "kmp");
   if (g.menu.MapList.empty()) g.menu.MapList.push_back("");
   s.local_map = *saved;
   BeginStream(g, s);

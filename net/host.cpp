@@ -147,7 +147,7 @@ bool MakeHead(app::TGameform& g, NetState& s) {
   head.timelimit = static_cast<uint16_t>(std::clamp(g.settings.timelimit, 0, kMaxLimit));
   std::string bytes;
   if (!IsSafeMapName(head.header.map) ||
-      !ReadMapFile(g.DataPath("maps"), head.header.map, &bytes) || bytes.size() < kMinMapBytes)
+      !ReadMapFile(g.DataPath("maps/" + head.header.map), &bytes) || bytes.size() < kMinMapBytes)
     return false;
   head.map_size = static_cast<uint32_t>(bytes.size());
   head.map_crc = MapChecksum(bytes);

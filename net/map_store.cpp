@@ -16,15 +16,22 @@ namespace net {
 
 namespace {
 
-std::string Join(const std::string& dir, const std::string& name) { return dir + "/" + name; }
+std::string MapPath(const std::string& name) { return "maps/" + name; }
 
 bool SameContent(const std::string& path, uint32_t size, uint32_t crc) {
   std::error_code ec;
   if (std::filesystem::file_size(path, ec) != size || ec) return false;
-  const size_t slash = path.rfind('/');
   std::string bytes;
-  return ReadMapFile(path.substr(0, slash), path.substr(slash + 1), &bytes) &&
-         bytes.size() == size && MapChecksum(bytes) == crc;
+  return ReadMapFile(path, &bytes) && bytes.size() == size && MapChecksum(bytes) == crc;
+}
+
+bool Taken(const paths::Folders& folders, const std::string& name) {
+  std::error_code ec;
+  for (const std::string& root : paths::ReadRoots(folders))
+    if (std::filesystem::symlink_status(root + "/" + MapPath(name), ec).type() !=
+        std::filesystem::file_type::not_found)
+      return true;
+  return false;
 }
 
 bool WriteNew(const std::string& path, const std::string& bytes) {
@@ -50,8 +57,8 @@ std::string AlternateMapName(const std::string& name, uint32_t crc) {
   return stem.substr(0, 150 - 13) + hex + ".kmp";
 }
 
-bool ReadMapFile(const std::string& maps_dir, const std::string& name, std::string* bytes) {
-  std::ifstream in(Join(maps_dir, name), std::ios::binary);
+bool ReadMapFile(const std::string& path, std::string* bytes) {
+  std::ifstream in(path, std::ios::binary);
   if (!in) return false;
   bytes->assign(kMaxMapBytes + 1, '\0');
   in.read(bytes->data(), static_cast<std::streamsize>(bytes->size()));
@@ -59,24 +66,24 @@ bool ReadMapFile(const std::string& maps_dir, const std::string& name, std::stri
   return bytes->size() <= kMaxMapBytes;
 }
 
-std::optional<std::string> FindLocalMap(const std::string& maps_dir, const std::string& name,
+std::optional<std::string> FindLocalMap(const paths::Folders& folders, const std::string& name,
                                         uint32_t size, uint32_t crc) {
   for (const std::string& candidate : {name, AlternateMapName(name, crc)})
-    if (SameContent(Join(maps_dir, candidate), size, crc)) return candidate;
+    if (SameContent(paths::ReadPath(folders, MapPath(candidate)), size, crc)) return candidate;
   return std::nullopt;
 }
 
-std::optional<std::string> SaveReceivedMap(const std::string& maps_dir, const std::string& name,
+std::optional<std::string> SaveReceivedMap(const paths::Folders& folders, const std::string& name,
                                            uint32_t crc, const std::string& bytes) {
   if (!IsSafeMapName(name)) return std::nullopt;
-  std::error_code ec;
-  std::filesystem::create_directories(maps_dir, ec);
-  const std::string temp = Join(maps_dir, ".incoming-" + std::to_string(::getpid()));
+  const std::string temp = paths::WritePath(folders, MapPath(".incoming-" + std::to_string(::getpid())));
+  if (!paths::PrepareWrite(folders, temp, nullptr)) return std::nullopt;
   ::unlink(temp.c_str());
   if (!WriteNew(temp, bytes)) return std::nullopt;
   std::optional<std::string> saved;
   for (const std::string& candidate : {name, AlternateMapName(name, crc)}) {
-    if (::link(temp.c_str(), Join(maps_dir, candidate).c_str()) == 0) {
+    if (Taken(folders, candidate)) continue;
+    if (::link(temp.c_str(), paths::WritePath(folders, MapPath(candidate)).c_str()) == 0) {
       saved = candidate;
       break;
     }

@@ -13,11 +13,11 @@ using testing_support::TempGameDir;
 
 class MapStore : public ::testing::Test {
  protected:
-  MapStore() : dir_("kb_net_maps", {"maps"}), maps_(dir_.Path("maps")) {}
+  MapStore() : dir_("kb_net_maps", {"maps"}), maps_(paths::Portable(dir_.Root())) {}
   std::string MapBytes(char fill) const { return std::string(net::kMinMapBytes, fill); }
 
   TempGameDir dir_;
-  std::string maps_;
+  paths::Folders maps_;
 };
 
 TEST_F(MapStore, FindsTheMapByNameAndContentOnly) {
@@ -65,8 +65,26 @@ TEST_F(MapStore, UnsafeNamesAreRefused) {
 TEST_F(MapStore, ReadingRefusesFilesLargerThanAnyMap) {
   dir_.Write("maps/huge.kmp", std::string(net::kMaxMapBytes + 1, 'h'));
   std::string bytes;
-  EXPECT_FALSE(net::ReadMapFile(maps_, "huge.kmp", &bytes));
+  EXPECT_FALSE(net::ReadMapFile(dir_.Path("maps/huge.kmp"), &bytes));
   EXPECT_EQ(net::AlternateMapName("duel.kmp", 0x0a1b2c3d), "duel-0a1b2c3d.kmp");
+}
+
+// Installed: the base folder is only read.  A received map goes to the
+// home folder, and never under a name that would hide a base map.
+TEST_F(MapStore, AnInstalledGameKeepsReceivedMapsInItsHomeFolderBesideTheBaseOnes) {
+  TempGameDir home("kb_net_home", {});
+  const paths::Folders installed{dir_.Path(""), home.Path(""), home.Path("")};
+  const std::string shipped = MapBytes('s'), theirs = MapBytes('t');
+  dir_.Write("maps/arena.kmp", shipped);
+  const uint32_t crc = net::MapChecksum(theirs);
+  const auto saved = net::SaveReceivedMap(installed, "arena.kmp", crc, theirs);
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(*saved, net::AlternateMapName("arena.kmp", crc));
+  EXPECT_EQ(home.Read("maps/" + *saved), theirs);
+  EXPECT_FALSE(std::filesystem::exists(home.Path("maps/arena.kmp")));
+  EXPECT_EQ(dir_.Read("maps/arena.kmp"), shipped);
+  EXPECT_EQ(net::FindLocalMap(installed, "arena.kmp", theirs.size(), crc), *saved);
+  EXPECT_EQ(net::FindLocalMap(installed, "arena.kmp", shipped.size(), net::MapChecksum(shipped)), "arena.kmp");
 }
 
 }  // namespace
