@@ -9,6 +9,7 @@
 #include "app/frame_loop.h"
 #include "app/gameform1.h"
 #include "app/startup.h"
+#include "net/net.h"
 #include "platform/backend.h"
 #include "platform/text_codec.h"
 #include "world/player.h"
@@ -25,10 +26,10 @@ void DispatchEvent(TGameform& g, const platform::Event& event) {
       FormKeyDown(g, event.key, event.shift);
       break;
     case Type::MouseDown:
-      world::ScrMouseDown(g, event.button);
+      if (!net::TakeMouseButton(g, event.button, true)) world::ScrMouseDown(g, event.button);
       break;
     case Type::MouseUp:
-      world::ScrMouseUp(g, event.button);
+      if (!net::TakeMouseButton(g, event.button, false)) world::ScrMouseUp(g, event.button);
       break;
     case Type::Close:
       g.RequestQuit();

@@ -10,6 +10,7 @@
 #include "combat/frame_steps.h"
 #include "combat/weapons.h"
 #include "console/console.h"
+#include "net/net.h"
 #include "platform/text_codec.h"
 #include "world/demo.h"
 #include "world/player.h"
@@ -19,7 +20,7 @@ namespace app {
 namespace {
 
 constexpr uint16_t kMenuStates = gsMainMenu | gsNewGame | gsReplayMenu | gsStatistics | gsOptions |
-                                 gsKeys | gsPlayer1Setup | gsPlayer2Setup | gsCredits;
+                                 gsKeys | gsPlayer1Setup | gsPlayer2Setup | gsCredits | gsNetwork;
 
 bool IsSingleState(uint16_t state) { return state != 0 && (state & (state - 1)) == 0; }
 
@@ -58,6 +59,7 @@ void CountDown(TGameform& g) {
 // Step 5, live: the bot or the keys for player 1, keys and mouse for 2.
 void LiveControls(TGameform& g) {
   UpdateInput(g);
+  net::ApplyRemoteControls(g);  // a network player 2 replaces the local one
   world::Tplayer* p1 = g.world.Player(1);
   if (g.settings.p1bot == 1 || (p1 && p1->Alive == 0)) bot::BotStep(g);
   ApplyControls(g);
@@ -139,7 +141,12 @@ bool TimeLimitReached(TGameform& g) {
 
 void MatchFrame(TGameform& g) {
   if (!g.world.map || !g.world.Player(1) || !g.world.Player(2)) return;
-  if (g.Replaying) world::ReadDemoFrame(g);  // 1
+  if (g.Replaying) {  // 1
+    if (net::IsStreamReplay(g))
+      net::ReadStreamFrame(g);
+    else
+      world::ReadDemoFrame(g);
+  }
 
   ++g.MatchFrames;  // 2
   for (int n = 1; n <= 2; ++n) ++g.world.spawn_effect[n].counter;
@@ -171,9 +178,15 @@ void MatchFrame(TGameform& g) {
   UpdatePlayers(g);  // 13
   DrawEffects(g);    // 14
   if (g.settings.gameinfo == 1) DrawHud(g);  // 15
-  if (!g.demo.RecordingName.empty()) world::WriteDemoFrame(g);  // 16
+  if (!g.demo.RecordingName.empty() || net::StreamsFrames(g)) {  // 16
+    uint8_t frame[world::kDemoFrameSize];
+    world::BuildDemoFrame(g, frame);
+    world::AppendDemoFrame(g, frame);
+    net::StreamFrame(g, frame);
+  }
 
   DrawFullScreenTexts(g);  // 17
+  net::DrawNotice(g);
   g.canvas.Release();
   if (ShowReplayFrame(g)) {  // a replay's jumps and fast play skip frames
     g.backend.Present(g.surface);
@@ -188,14 +201,24 @@ void MatchFrame(TGameform& g) {
 
 void TimeTimer(TGameform& g) {
   CountFrameRate(g);
+  net::BeforeFrame(g);
   const uint16_t state = g.GameState;
-  // Player 2's mouse belongs to the live match: elsewhere the pointer is
-  // free and its travel is dropped, so none of it is kept for later.
-  const bool live = state == gsMatch && g.MatchActive && !g.Replaying;
+  // Player 2's mouse belongs to the live match (on a network client, the
+  // streamed one): elsewhere the pointer is free and its travel is dropped,
+  // so none of it is kept for later.
+  const bool live =
+      state == gsMatch && g.MatchActive && (!g.Replaying || net::IsStreamReplay(g));
   g.backend.CaptureMouse(live);
   if (!live) g.backend.TakeMouseOffsetX();
-  if (!IsSingleState(state)) return;  // draws nothing, does not flip
-  if (state == gsMatch) {
+  if (!IsSingleState(state)) {
+    net::AfterFrame(g);
+    return;  // draws nothing, does not flip
+  }
+  if (state == gsMatch && net::IsStreamReplay(g)) {
+    // A streamed match runs as its frames arrive; it cannot be paused or
+    // sped up like a demo file.
+    for (int n = net::FramesToPlay(g); n > 0 && g.GameState == gsMatch; --n) MatchFrame(g);
+  } else if (state == gsMatch) {
     if (g.Replaying)
       ReplayTimerTick(g);  // pause and speed
     else
@@ -205,13 +228,14 @@ void TimeTimer(TGameform& g) {
   } else if (state & kMenuStates) {
     DrawMenuScreen(g);
   }
+  net::AfterFrame(g);
 }
 
 void FormKeyDown(TGameform& g, int key, int shift) {
   HandleGlobalKey(g, key);
   switch (g.GameState) {
     case gsMatch:
-      if (!HandleReplayKey(g, key)) HandleMatchKey(g, key);
+      if (net::IsStreamReplay(g) || !HandleReplayKey(g, key)) HandleMatchKey(g, key);
       break;
     case gsConsole:
       console::HandleConsoleKey(g, key, shift);

@@ -32,6 +32,14 @@
 #include "world/player.h"
 #include "world/random.h"
 
+namespace net {
+struct NetState;
+// Frees NetState where its type is complete (net/), keeping ENet out of here.
+struct NetStateDeleter {
+  void operator()(NetState* state) const;
+};
+}  // namespace net
+
 namespace app {
 
 // GameState values: one bit per screen.
@@ -47,6 +55,7 @@ enum : uint16_t {
   gsPlayer1Setup = 256,
   gsPlayer2Setup = 512,
   gsCredits = 1024,
+  gsNetwork = 2048,  // the network screen
 };
 
 constexpr int kInputStates = 36;
@@ -111,6 +120,11 @@ struct MenuState {
   std::string SelectedDemoMapTitle;  // title of its map, when the map is here
   int64_t SelectedDemoFrames = 0;    // its length, from the file size
   std::string RecordDemoName;
+  // The network screen: the host's address, the port (0: the default)
+  // and the last thing that went wrong there (Windows-1251).
+  std::string NetAddress = "127.0.0.1";
+  int32_t NetPort = 0;
+  std::string NetMessage;
 };
 
 class TGameform {
@@ -147,6 +161,7 @@ class TGameform {
   uint8_t MatchActive = 0;
   uint8_t Replaying = 0;
   uint64_t MatchFrames = 0;
+  uint32_t MatchSerial = 0;  // counts match and replay starts
   int FrameRate = 0;
   int bits_per_pixel = 16;
   bool quit_requested = false;
@@ -167,6 +182,7 @@ class TGameform {
   bot::BotState bot;
   world::DemoState demo;
   ReplayControlState replay_controls;
+  std::unique_ptr<net::NetState, net::NetStateDeleter> net;  // network play, when on
 };
 
 }  // namespace app

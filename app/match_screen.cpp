@@ -8,6 +8,7 @@
 #include "combat/weapons.h"
 #include "console/interpreter.h"
 #include "console/keys.h"
+#include "net/net.h"
 #include "world/collision.h"
 #include "world/geometry.h"
 
@@ -112,7 +113,12 @@ void ApplyControls(TGameform& g) {
   }
   // Taking the offset re-centres the cursor, alive or not.
   const int dx = g.backend.TakeMouseOffsetX();
-  if (p2_alive) TurnByMouse(g, *p2, dx);
+  int remote_turn = 0;
+  if (net::TakeRemoteTurn(g, &remote_turn)) {  // a network player 2 turns by its own mouse
+    if (p2_alive && remote_turn != 0) p2->Turn(remote_turn);
+  } else if (p2_alive) {
+    TurnByMouse(g, *p2, dx);
+  }
   if (p2) PressWalk(g, *p2, kPlayer2Keys);
 }
 

@@ -62,6 +62,9 @@ std::string Entry(const std::vector<std::string>& list, int index);
 // The marker line of a row of the new-match and replay menus: row 1 at
 // 170, rows 2..7 at 165 + 20 x row, a little above their text.
 int ListMenuMarkerY(int row);
+// The recording name of the new-match and network screens; it becomes a
+// file name in demos/, so at most 21 characters and no path separators.
+void EditRecordName(std::string& name, int key, int shift);
 // Enters a screen with its row selected.
 void Enter(TGameform& g, uint16_t state, uint8_t item);
 
@@ -82,6 +85,8 @@ void DrawKeysScreen(TGameform& g);
 void KeysScreenKey(TGameform& g, int key);
 void DrawCredits(TGameform& g);
 void CreditsKey(TGameform& g, int key);
+void DrawNetworkMenu(TGameform& g);
+void NetworkMenuKey(TGameform& g, int key, int shift);
 void DrawStatistics(TGameform& g);
 void StatisticsKey(TGameform& g, int key);
 

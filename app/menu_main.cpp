@@ -12,23 +12,12 @@ namespace app::menu {
 namespace {
 
 constexpr int kRows = 6;
-constexpr int kRowNewGame = 1, kRowReplay = 3, kRowOptions = 4, kRowCredits = 5, kRowQuit = 6;
+constexpr int kRowNewGame = 1, kRowNetwork = 2, kRowReplay = 3, kRowOptions = 4, kRowCredits = 5,
+              kRowQuit = 6;
 
 void DrawPicture(TGameform& g, int index, int x, int y) {
   if (const platform::Picture* picture = g.images.ByIndex(index)) {
     platform::DrawSprite(g.surface, *picture, x, y, 0);
-  }
-}
-
-// Row 2 of the menu picture is never selected: Up and Down step over it.
-void MoveOverRows(TGameform& g, int key) {
-  uint8_t& item = g.menu.MenuItem;
-  if (key == kKeyUp && item == kRowReplay) {
-    item = kRowNewGame;
-  } else if (key == kKeyDown && item == kRowNewGame) {
-    item = kRowReplay;
-  } else {
-    MoveSelection(item, key, kRows);
   }
 }
 
@@ -46,7 +35,7 @@ void DrawMainMenu(TGameform& g) {
 
 void MainMenuKey(TGameform& g, int key) {
   if (key == kKeyUp || key == kKeyDown) {
-    MoveOverRows(g, key);
+    MoveSelection(g.menu.MenuItem, key, kRows);
     return;
   }
   if (key == kKeyEsc) {
@@ -58,6 +47,9 @@ void MainMenuKey(TGameform& g, int key) {
     case kRowNewGame:
       Enter(g, gsNewGame, 1);
       ReadSelectedMapTitle(g);
+      break;
+    case kRowNetwork:
+      Enter(g, gsNetwork, 1);
       break;
     case kRowReplay:
       Enter(g, gsReplayMenu, 1);

@@ -27,6 +27,13 @@ void EditLimit(int key, int32_t& value) {
   }
 }
 
+void SelectMap(TGameform& g, int key) {
+  const int count = static_cast<int>(g.menu.MapList.size());
+  if (StepThroughList(g.menu.MapIndex, key, count)) ReadSelectedMapTitle(g);
+}
+
+}  // namespace
+
 // The recording name becomes a file name in the demos folder, so the path
 // separators are refused here.
 void EditRecordName(std::string& name, int key, int shift) {
@@ -36,13 +43,6 @@ void EditRecordName(std::string& name, int key, int shift) {
   if (typed.size() > name.size() && (typed.back() == '/' || typed.back() == '\\')) return;
   name = typed;
 }
-
-void SelectMap(TGameform& g, int key) {
-  const int count = static_cast<int>(g.menu.MapList.size());
-  if (StepThroughList(g.menu.MapIndex, key, count)) ReadSelectedMapTitle(g);
-}
-
-}  // namespace
 
 int ListMenuMarkerY(int row) { return row == 1 ? 170 : 165 + 20 * row; }
 

@@ -7,6 +7,7 @@
 #include "app/frame_loop.h"
 #include "app/gameform1.h"
 #include "app/menu_common.h"
+#include "net/net.h"
 #include "world/demo.h"
 #include "world/demo_length.h"
 #include "world/map.h"
@@ -42,9 +43,13 @@ void DrawMenuScreen(TGameform& g) {
     case gsCredits:
       menu::DrawCredits(g);
       break;
+    case gsNetwork:
+      menu::DrawNetworkMenu(g);
+      break;
     default:
       return;  // not a menu state: nothing drawn, no flip
   }
+  net::DrawNotice(g);
   g.canvas.Release();
   FlipScreen(g);
 }
@@ -77,6 +82,9 @@ void HandleMenuKey(TGameform& g, int key, int shift) {
       break;
     case gsCredits:
       menu::CreditsKey(g, key);
+      break;
+    case gsNetwork:
+      menu::NetworkMenuKey(g, key, shift);
       break;
     default:
       break;

@@ -8,6 +8,8 @@
 #include "app/match_screen.h"
 #include "app/startup.h"
 #include "console/interpreter.h"
+#include "net/net.h"
+#include "net/runner_support.h"
 #include "world/geometry.h"
 #include "world/match_start.h"
 #include "world/player.h"
@@ -143,7 +145,9 @@ bool ApplyEvent(TGameform& g, platform::HeadlessBackend& backend, const RunEvent
       backend.MoveMouse(std::atoi(w[2].c_str()));
     } else {
       int button = w[1] == "left" ? 1 : 2;
-      if (w[2] == "down")
+      const bool down = w[2] == "down";
+      if (net::TakeMouseButton(g, button, down)) return true;
+      if (down)
         world::ScrMouseDown(g, button);
       else
         world::ScrMouseUp(g, button);
@@ -255,12 +259,22 @@ int RunScript(const RunOptions& options, const std::vector<RunEvent>& events, st
   g.rng.Seed(options.seed);
   g.keep_seed = true;
   FormCreate(g, options.args);
+  if (!options.record_name.empty()) g.menu.RecordDemoName = options.record_name;
+  std::unique_ptr<net::RunnerClock> clock;
+  if (!options.net_mode.empty()) {
+    clock = net::StartForRunner(g, options.net_mode, options.net_target, error);
+    if (!clock) {
+      FormDestroy(g);
+      return 3;
+    }
+  }
 
   int64_t end = options.frames;
   if (end < 0) end = events.empty() ? 0 : events.back().frame + 1;
   size_t next = 0;
   int status = 0;
   for (int64_t frame = 0; frame < end && !g.quit_requested; ++frame) {
+    if (clock && !clock->WaitForFrame(g, frame)) break;  // the host has gone
     for (; next < events.size() && events[next].frame == frame; ++next) {
       if (!ApplyEvent(g, backend, events[next], out, frame, error)) {
         status = 2;

@@ -28,6 +28,11 @@ struct RunOptions {
   uint32_t seed = 1;
   int64_t frames = -1;   // stop after this many frames; -1: at the last event
   std::vector<std::string> args;  // command-line arguments for start-up
+  // Network play: "host" (target: the port), "connect" or "spectate"
+  // (target: address:port).  The frames then follow the game's 25 ms
+  // timer; see net/runner_support.h.
+  std::string net_mode, net_target;
+  std::string record_name;  // the recording name typed in the menus
 };
 
 struct RunEvent {

@@ -12,6 +12,7 @@
 #include "app/gameform1.h"
 #include "console/interpreter.h"
 #include "console/keys.h"
+#include "net/commands.h"
 #include "world/demo.h"
 #include "world/models.h"
 
@@ -232,6 +233,11 @@ const std::vector<Command>& Commands() {
     t.push_back(Number("maxfps", Get<&S::maxfps>, Put<&S::maxfps>, Fixed<0, 99999>).Silent());
     t.push_back(Color("gameinfocolor", &S::gameinfocolor).Saved(27));
     t.push_back(Number("cameratype", Get<&S::cameratype>, Put<&S::cameratype>, Fixed<0, 1>));
+    t.push_back(Act("host", net::HostCommand));
+    t.push_back(Act("connect", net::ConnectCommand));
+    t.push_back(Act("spectate", net::SpectateCommand));
+    t.push_back(Act("disconnect", net::DisconnectCommand));
+    t.push_back(Act("netstatus", net::NetStatusCommand));
     return t;
   }();
   return table;

@@ -13,6 +13,7 @@ namespace world {
 constexpr int kDemoHeaderSize = 336;
 constexpr int kDemoTablesSize = 303;
 constexpr int kDemoRecordSize = 10;
+constexpr int kDemoFrameSize = 2 * kDemoRecordSize;
 
 // Event bits of EventFlags1/2 and of a record's x field.
 constexpr uint16_t kEventFragLost = 1 << 12;
@@ -80,15 +81,26 @@ void StopRecording(app::TGameform& g);
 // MapList, or one that fails to load, returns to the main menu; a file
 // shorter than its header and tables ends on the statistics screen.
 void StartReplay(app::TGameform& g);
+// The same replay start for a match streamed over the network: the header
+// and the three tables (303 bytes) come from the host, not a file.
+void StartStreamReplay(app::TGameform& g, const DemoHeader& header,
+                       const uint8_t tables[kDemoTablesSize]);
 // Match frame step 1 while replaying.  At the end of the file (or inside a
 // frame, with a console line) the replay ends on the statistics screen and
 // the file is closed; the rest of that frame reuses the last records.
 void ReadDemoFrame(app::TGameform& g);
+// One frame's two records as read: event words and records.
+void TakeDemoFrame(app::TGameform& g, const uint8_t frame[kDemoFrameSize]);
 // Match frame step 5 while replaying.
 void ApplyReplayControls(app::TGameform& g);
 // Match frame step 12 while replaying.
 void ApplyReplayFiring(app::TGameform& g);
-// Match frame step 16 while recording; every frame is flushed to disk.
+// Match frame step 16: the frame's records from the players, then the
+// event words are cleared and the health fields set to 100.
+void BuildDemoFrame(app::TGameform& g, uint8_t frame[kDemoFrameSize]);
+// Appends a built frame to the recording; every frame is flushed to disk.
+void AppendDemoFrame(app::TGameform& g, const uint8_t frame[kDemoFrameSize]);
+// Both, while recording.
 void WriteDemoFrame(app::TGameform& g);
 // Closes whatever demo file is open.
 void CloseDemoFile(app::TGameform& g);

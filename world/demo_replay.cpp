@@ -27,7 +27,6 @@ constexpr uint16_t kXBits = 0x0FFF;
 constexpr uint16_t kYBits = 0x7FFF;
 constexpr uint16_t kAngleHigh = 0x8000;
 constexpr size_t kModelLineMax = 59;
-constexpr int kFrameSize = 2 * kDemoRecordSize;
 
 // The replay stops at the end of its file: the statistics screen, and the
 // file is closed so that nothing more is read.  The frame still runs on the
@@ -129,7 +128,10 @@ DemoRecord BuildRecord(app::TGameform& g, int n) {
 
 }  // namespace
 
-void StartReplay(app::TGameform& g) {
+namespace {
+
+// Steps 1 to 4 of the replay start, shared by demo files and streams.
+void PrepareReplay(app::TGameform& g) {
   g.world.SpawnIndex = g.world.DeathAnimIndex = g.world.SpreadIndex = 0;
   g.GameState = app::gsMatch;
   g.Replaying = 1;
@@ -142,17 +144,11 @@ void StartReplay(app::TGameform& g) {
   g.settings.fraglimit = g.settings.MenuFragLimit;
   g.demo.frames_read = 0;
   g.demo.angle_high[1] = g.demo.angle_high[2] = false;
+  ++g.MatchSerial;
+}
 
-  g.demo.header = DemoHeader();
-  if (!ReadHeaderAndTables(g)) {
-    ReplayFailed(
-        g, platform::Cp1251("Демо повреждено или не читается: ") +
-               (g.menu.DemoIndex >= 0 && g.menu.DemoIndex < static_cast<int>(g.menu.DemoList.size())
-                    ? g.menu.DemoList[g.menu.DemoIndex]
-                    : std::string()));
-    return;
-  }
-
+// Steps 6 to 9, once the header and the tables are in place.
+void BeginReplay(app::TGameform& g) {
   const int map_index = FindRecordedMap(g);
   if (map_index < 0) {
     RefuseReplay(g);
@@ -179,12 +175,37 @@ void StartReplay(app::TGameform& g) {
   g.PlaySound("respawn");
 }
 
+}  // namespace
+
+void StartReplay(app::TGameform& g) {
+  PrepareReplay(g);
+  g.demo.header = DemoHeader();
+  if (!ReadHeaderAndTables(g)) {
+    ReplayFailed(
+        g, platform::Cp1251("Демо повреждено или не читается: ") +
+               (g.menu.DemoIndex >= 0 && g.menu.DemoIndex < static_cast<int>(g.menu.DemoList.size())
+                    ? g.menu.DemoList[g.menu.DemoIndex]
+                    : std::string()));
+    return;
+  }
+  BeginReplay(g);
+}
+
+void StartStreamReplay(app::TGameform& g, const DemoHeader& header, const uint8_t tables[kDemoTablesSize]) {
+  PrepareReplay(g);
+  g.demo.header = header;
+  std::copy(tables, tables + 101, g.world.SpawnTable);
+  std::copy(tables + 101, tables + 202, g.world.DeathAnimTable);
+  std::copy(tables + 202, tables + 303, g.world.SpreadTable);
+  BeginReplay(g);
+}
+
 void ReadDemoFrame(app::TGameform& g) {
   if (!g.demo.file) {
     EndReplayAtFileEnd(g);
     return;
   }
-  uint8_t frame[kFrameSize];
+  uint8_t frame[kDemoFrameSize];
   const size_t got = std::fread(frame, 1, sizeof frame, g.demo.file);
   if (got == 0 && !std::ferror(g.demo.file)) {
     EndReplayAtFileEnd(g);  // the rest of this frame runs on the last records
@@ -194,6 +215,10 @@ void ReadDemoFrame(app::TGameform& g) {
     ReplayFailed(g, platform::Cp1251("Демо обрывается посреди кадра"));
     return;
   }
+  TakeDemoFrame(g, frame);
+}
+
+void TakeDemoFrame(app::TGameform& g, const uint8_t frame[kDemoFrameSize]) {
   for (int n = 1; n <= 2; ++n) {
     DemoRecord r = DecodeDemoRecord(frame + (n - 1) * kDemoRecordSize);
     g.world.EventFlags(n) = r.x;  // only the high four bits are ever tested
@@ -231,23 +256,32 @@ void ApplyReplayFiring(app::TGameform& g) {
   }
 }
 
-// Each frame is flushed, so a crash leaves every whole frame on disk.
-void WriteDemoFrame(app::TGameform& g) {
-  if (g.demo.RecordingName.empty() || !g.demo.file) return;
-  uint8_t frame[kFrameSize];
+void BuildDemoFrame(app::TGameform& g, uint8_t frame[kDemoFrameSize]) {
   for (int n = 1; n <= 2; ++n) {
     g.demo.records[n] = BuildRecord(g, n);
     EncodeDemoRecord(g.demo.records[n], frame + (n - 1) * kDemoRecordSize);
   }
-  const bool ok = std::fwrite(frame, 1, sizeof frame, g.demo.file) == sizeof frame &&
-                  std::fflush(g.demo.file) == 0;
   g.world.EventFlags1 = g.world.EventFlags2 = 0;
   g.demo.records[1].health = g.demo.records[2].health = 100;
+}
+
+// Each frame is flushed, so a crash leaves every whole frame on disk.
+void AppendDemoFrame(app::TGameform& g, const uint8_t frame[kDemoFrameSize]) {
+  if (g.demo.RecordingName.empty() || !g.demo.file) return;
+  const bool ok = std::fwrite(frame, 1, kDemoFrameSize, g.demo.file) == kDemoFrameSize &&
+                  std::fflush(g.demo.file) == 0;
   if (!ok) {
     const std::string name = g.demo.RecordingName;
     StopRecording(g);
     g.AddConsoleLine(platform::Cp1251("Ошибка записи демо: ") + name + ".kdm");
   }
+}
+
+void WriteDemoFrame(app::TGameform& g) {
+  if (g.demo.RecordingName.empty() || !g.demo.file) return;
+  uint8_t frame[kDemoFrameSize];
+  BuildDemoFrame(g, frame);
+  AppendDemoFrame(g, frame);
 }
 
 }  // namespace world

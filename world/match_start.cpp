@@ -106,6 +106,7 @@ void StartMatch(app::TGameform& g) {
   g.settings.fraglimit = g.settings.MenuFragLimit;
   g.MatchActive = 1;
   g.MatchFrames = 0;
+  ++g.MatchSerial;
 
   g.world.map = std::move(map);
   g.world.Frags1 = g.world.Frags2 = 0;

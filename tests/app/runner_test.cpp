@@ -74,7 +74,7 @@ TEST(Runner, EventsTheGameCannotTakeStopWithStatusTwo) {
 TEST(Runner, DumpsTheMenuStateAndStopsAtQuit) {
   TestDataDir dir;
   std::string out, error;
-  // Down twice on the main menu: row 1 -> 3 (row 2 is skipped) -> 4.
+  // Down twice on the main menu: row 1 -> 2 -> 3.
   ASSERT_EQ(RunGame(dir.Root(), "0 dump\n3 key 40 down\n4 key 40 up\n5 key 40 down\n6 dump\n8 quit\n9 dump\n",
                 &out, &error),
             0)
@@ -86,7 +86,7 @@ TEST(Runner, DumpsTheMenuStateAndStopsAtQuit) {
   EXPECT_FALSE(std::getline(lines, extra)) << "nothing runs after quit";
   EXPECT_NE(first.find("\"frame\":0,\"game_state\":1,"), std::string::npos) << first;
   EXPECT_NE(first.find("\"menu_item\":1,"), std::string::npos) << first;
-  EXPECT_NE(second.find("\"menu_item\":4,"), std::string::npos) << second;
+  EXPECT_NE(second.find("\"menu_item\":3,"), std::string::npos) << second;
   EXPECT_EQ(second.find("\"p1\""), std::string::npos) << "no players before a match";
 }
 

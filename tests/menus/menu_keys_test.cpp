@@ -38,9 +38,10 @@ void AddCross(TGameform& g, int patterns) {
 const std::vector<KeyCase>& Cases() {
   using namespace app;
   static const std::vector<KeyCase> cases = {
-      // Main menu: row 2 is stepped over; Up and Down wrap over 1..6.
-      {"main down 1", gsMainMenu, 1, kDown, NoSetup, gsMainMenu, 3, NoCheck},
-      {"main up 3", gsMainMenu, 3, kUp, NoSetup, gsMainMenu, 1, NoCheck},
+      // Main menu: Up and Down wrap over 1..6, the network row included.
+      {"main down 1", gsMainMenu, 1, kDown, NoSetup, gsMainMenu, 2, NoCheck},
+      {"main up 3", gsMainMenu, 3, kUp, NoSetup, gsMainMenu, 2, NoCheck},
+      {"main enter 2", gsMainMenu, 2, kEnter, NoSetup, gsNetwork, 1, NoCheck},
       {"main up 1 wraps", gsMainMenu, 1, kUp, NoSetup, gsMainMenu, 6, NoCheck},
       {"main down 6 wraps", gsMainMenu, 6, kDown, NoSetup, gsMainMenu, 1, NoCheck},
       {"main down 3", gsMainMenu, 3, kDown, NoSetup, gsMainMenu, 4, NoCheck},

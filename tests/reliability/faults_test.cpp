@@ -313,7 +313,7 @@ TEST(BrokenDemoDirectory, IsReportedAndTheGameGoesOn) {
   game.Start();
   game.g().GameState = app::gsMainMenu;
   game.g().menu.MenuItem = 1;
-  game.Key(kDown);
+  game.Key(kDown, 2);
   game.Key(kEnter);
   ASSERT_EQ(game.g().GameState, app::gsReplayMenu);
   fs::remove(game.Path("demos/bad.kdm"));

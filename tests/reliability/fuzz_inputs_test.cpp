@@ -14,6 +14,7 @@
 #include "fuzz/harness/kmp_target.h"
 #include "fuzz/harness/map_text_target.h"
 #include "fuzz/harness/model_target.h"
+#include "fuzz/harness/packets_target.h"
 #include "fuzz/harness/picture_target.h"
 
 namespace {
@@ -73,6 +74,11 @@ TEST(FuzzInputs, Dx) {
 TEST(FuzzInputs, Picture) {
   fuzz::PictureTarget target;
   RunInputs(target, "picture");
+}
+
+TEST(FuzzInputs, Packets) {
+  fuzz::PacketsTarget target;
+  RunInputs(target, "packets");
 }
 
 TEST(FuzzInputs, MapText) {

@@ -91,7 +91,7 @@ class GameOnDisk {
   void StartReplayByMenu(const std::string& demo) {
     game_->GameState = app::gsMainMenu;
     game_->menu.MenuItem = 1;
-    Key(kDown);
+    Key(kDown, 2);
     Key(kEnter);
     const int index = IndexOf(game_->menu.DemoList, demo);
     ASSERT_GE(index, 0) << demo << " is not in the demo list";

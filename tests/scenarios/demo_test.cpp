@@ -32,7 +32,7 @@ std::string RecordAndReplayScript() {
   s += Line(141, "key 74 down") + Line(142, "key 74 up");
   // After the limit: Esc to the main menu, row 3 (replay), then "start".
   s += Tap(150, kEsc);
-  s += Tap(151, kDown) + Tap(151, kEnter);
+  s += Taps(151, kDown, 2) + Tap(151, kEnter);
   s += Taps(kReplayStart, kDown, 6) + Tap(kReplayStart, kEnter);
   // A dump at the start of every frame, before the frame's events, so that
   // it shows what the previous frame left.
@@ -119,7 +119,7 @@ TEST(Demo, ABotMatchReplaysFrameByFrame) {
   s += Taps(6, kDown, 4) + Tap(6, kLeft) + Tap(6, kEsc);  // bot on
   s += Taps(7, kDown, 2) + Tap(7, kEnter);                // start
   s += Line(kStop, "console stoprecord") + Tap(kStop + 1, kEsc);
-  s += Tap(kStop + 2, kDown) + Tap(kStop + 2, kEnter);
+  s += Taps(kStop + 2, kDown, 2) + Tap(kStop + 2, kEnter);
   s += Taps(kReplay, kDown, 6) + Tap(kReplay, kEnter);
   std::multimap<int64_t, std::string> events;
   for (int64_t f = 8; f <= kEnd; ++f) events.emplace(f, std::to_string(f) + " dump");

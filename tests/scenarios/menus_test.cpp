@@ -80,12 +80,12 @@ TEST(Menus, KeysAloneSetUpABotMatchThatEndsAtItsFragLimit) {
 // fire moves from J to F.
 TEST(Menus, AKeyCapturedOnTheBindingScreenFiresInTheMatch) {
   ScenarioGame game;
-  std::string s = Taps(0, kDown, 2) + Tap(0, kEnter) + Line(1, "dump");  // options (row 4)
+  std::string s = Taps(0, kDown, 3) + Tap(0, kEnter) + Line(1, "dump");  // options (row 4)
   s += Taps(1, kDown, 2) + Tap(1, kEnter) + Line(2, "dump");             // keys (row 3)
   s += Taps(2, kDown, 6) + Tap(2, kEnter) + Line(3, "dump");             // row 7: fire, waiting
   s += Tap(3, 'F') + Line(4, "dump");                                    // captured
   s += Tap(4, kEsc) + Line(5, "dump") + Tap(5, kEsc) + Line(6, "dump");  // options, main menu
-  s += Tap(6, kUp) + Tap(6, kUp) + Tap(6, kEnter);                       // row 4 -> 1: new game
+  s += Taps(6, kUp, 3) + Tap(6, kEnter);                                 // row 4 -> 1: new game
   s += Taps(7, kDown, 6) + Tap(7, kEnter) + Line(8, "dump");             // start
   s += Line(8, "place 1 60 395 90") + Line(8, "place 2 500 395 270");
   s += Line(9, "key 74 down") + Line(10, "key 74 up") + Line(11, "dump");

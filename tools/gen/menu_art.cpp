@@ -102,11 +102,7 @@ Raster MenuPicture() {
     TextMask m = SetText(kRows[row], 16);
     if (m.width == 0) continue;
     int y = row * kRowPitch + kRowCentre - middle + m.top;
-    if (row == 1) {  // never selectable: shown greyed
-      PaintText(r, m, kTextLeft, y, Rgb(96, 96, 100), Rgb(70, 70, 74), Rgb(0, 0, 0), 0);
-    } else {
-      PaintText(r, m, kTextLeft, y, Rgb(255, 255, 255), Rgb(178, 184, 200), Rgb(130, 0, 0), 1);
-    }
+    PaintText(r, m, kTextLeft, y, Rgb(255, 255, 255), Rgb(178, 184, 200), Rgb(130, 0, 0), 1);
   }
   Title(r);
   return r;

@@ -32,13 +32,19 @@ int RunCommand(const std::vector<std::string>& args) {
       options.frames = std::strtoll(args[++i].c_str(), nullptr, 10);
     } else if (a == "--events" && has_value) {
       events_path = args[++i];
+    } else if ((a == "--host" || a == "--connect" || a == "--spectate") && has_value) {
+      options.net_mode = a.substr(2);
+      options.net_target = args[++i];
+    } else if (a == "--record" && has_value) {
+      options.record_name = args[++i];
     } else {
       std::fprintf(stderr, "kbtool run: unexpected argument '%s'\n", a.c_str());
       return 2;
     }
   }
   if (events_path.empty()) {
-    std::fprintf(stderr, "usage: kbtool run [--data DIR] [--seed N] [--frames N] --events FILE\n");
+    std::fprintf(stderr, "usage: kbtool run [--data DIR] [--seed N] [--frames N] [--record NAME]\n"
+                 "  [--host PORT | --connect ADDR:PORT | --spectate ADDR:PORT] --events FILE\n");
     return 2;
   }
   std::string text, error;

@@ -1,0 +1,160 @@
+// The network screen: the host's address and the port, a recording name,
+// and the four actions (create a game, join as player 2, join as a
+// spectator, leave), with a status line under them.
+#include <algorithm>
+
+#include "app/gameform1.h"
+#include "app/menu_common.h"
+#include "app/menus.h"
+#include "console/console.h"
+#include "net/net.h"
+#include "net/net_state.h"
+#include "platform/text_codec.h"
+
+namespace app::menu {
+
+namespace {
+
+constexpr int kRows = 7;
+enum Row { kAddress = 1, kPort, kRecording, kCreate, kJoin, kWatch, kLeave };
+constexpr int kRowY[kRows + 1] = {0, 170, 190, 210, 250, 270, 290, 310};
+constexpr size_t kMaxAddress = 60;
+constexpr int kMaxPortBeforeTyping = 6553;  // five digits, at most 65535
+constexpr int kLabelRight = 313;            // labels end just left of the marker
+constexpr int kCharWidth = 7;
+
+void RightLabel(TGameform& g, int y, const char* utf8, platform::ColorRef color = kLabelColor) {
+  const std::string text = platform::Cp1251(utf8);
+  Text(g, kLabelRight - kCharWidth * static_cast<int>(text.size()), y, color, text);
+}
+
+int32_t Port(const TGameform& g) { return g.menu.NetPort > 0 ? g.menu.NetPort : net::kDefaultPort; }
+
+std::string StatusText(const TGameform& g) {
+  const net::NetState* s = g.net.get();
+  if (!s) return g.menu.NetMessage.empty() ? platform::Cp1251("нет соединения") : g.menu.NetMessage;
+  if (s->role == net::NetRole::kHost) {
+    int spectators = 0;
+    for (const net::RemotePeer& p : s->peers)
+      if (p.welcomed && p.role == net::Role::kSpectator) ++spectators;
+    return platform::Cp1251(net::HasPlayer(g) ? "сервер: игрок 2 здесь" : "сервер: ждём игрока 2") +
+           platform::Cp1251(", зрителей: ") + std::to_string(spectators);
+  }
+  switch (s->stage) {
+    case net::ClientStage::kConnecting:
+      return platform::Cp1251("подключаемся...");
+    case net::ClientStage::kWaitingForMatch:
+      return platform::Cp1251("подключены, ждём матча");
+    case net::ClientStage::kFetchingMap:
+      return platform::Cp1251("получаем карту...");
+    case net::ClientStage::kPlaying:
+      return platform::Cp1251("в игре (Esc в главном меню - назад)");
+    case net::ClientStage::kEnded:
+      return s->end_reason;
+  }
+  return std::string();
+}
+
+void EditAddress(std::string& address, int key, int shift) {
+  if (address.size() >= kMaxAddress && key != kKeyBackspace) return;
+  std::string typed = address;
+  console::TypeKey(key, shift, typed);
+  if (typed.size() > address.size() && typed.back() == ' ') return;
+  address = typed;
+}
+
+void EditPort(int key, int32_t& port) {
+  int value = port > 0 ? port : 0;
+  if (value > kMaxPortBeforeTyping && key != kKeyBackspace) return;
+  TypeDigit(key, value);
+  port = std::min(value, 65535);
+}
+
+void Create(TGameform& g) {
+  std::string error;
+  if (!net::StartHost(g, static_cast<uint16_t>(Port(g)), &error)) {
+    g.menu.NetMessage = error;
+    g.AddConsoleLine(error);
+    return;
+  }
+  g.menu.NetMessage.clear();
+  Enter(g, gsNewGame, 1);  // the map and the limits, then "старт"
+  ReadSelectedMapTitle(g);
+}
+
+void Join(TGameform& g, net::Role role) {
+  std::string address;
+  uint16_t port = 0;
+  const std::string& typed = g.menu.NetAddress;
+  const bool has_port = typed.find(':') != std::string::npos;
+  if (!net::ParseAddress(typed, &address, &port)) {
+    g.menu.NetMessage = platform::Cp1251("неверный адрес");
+    return;
+  }
+  if (!has_port) port = static_cast<uint16_t>(Port(g));
+  std::string error;
+  if (!net::StartClient(g, address, port, role, &error)) {
+    g.menu.NetMessage = error;
+    g.AddConsoleLine(error);
+    return;
+  }
+  g.menu.NetMessage.clear();
+}
+
+}  // namespace
+
+void DrawNetworkMenu(TGameform& g) {
+  g.surface.Fill(0);
+  UseStyle(g, kHeadingColor, 9);
+  Label(g, 262, 130, "сетевая игра", kHeadingColor);
+  UseStyle(g, kLabelColor);
+  RightLabel(g, kRowY[kAddress], "адрес хоста");
+  RightLabel(g, kRowY[kPort], "порт");
+  RightLabel(g, kRowY[kRecording], "реплэй");
+  RightLabel(g, kRowY[kCreate], "создать игру", kValueColor);
+  RightLabel(g, kRowY[kJoin], "играть за игрока 2", kValueColor);
+  RightLabel(g, kRowY[kWatch], "смотреть", kValueColor);
+  RightLabel(g, kRowY[kLeave], "отключиться", kValueColor);
+
+  Value(g, kRowY[kAddress], g.menu.NetAddress);
+  Value(g, kRowY[kPort], std::to_string(Port(g)));
+  const std::string& name = g.menu.RecordDemoName;
+  Value(g, kRowY[kRecording], name.empty() ? platform::Cp1251("нет") : name + ".kdm");
+  Text(g, 200, 350, kAboutColor, StatusText(g));
+  Marker(g, kRowY[g.menu.MenuItem]);
+}
+
+void NetworkMenuKey(TGameform& g, int key, int shift) {
+  if (MoveSelection(g.menu.MenuItem, key, kRows)) return;
+  if (key == kKeyEsc) {
+    Enter(g, gsMainMenu, 2);
+    return;
+  }
+  switch (g.menu.MenuItem) {
+    case kAddress:
+      EditAddress(g.menu.NetAddress, key, shift);
+      break;
+    case kPort:
+      EditPort(key, g.menu.NetPort);
+      break;
+    case kRecording:
+      EditRecordName(g.menu.RecordDemoName, key, shift);
+      break;
+    case kCreate:
+      if (key == kKeyEnter) Create(g);
+      break;
+    case kJoin:
+      if (key == kKeyEnter) Join(g, net::Role::kPlayer);
+      break;
+    case kWatch:
+      if (key == kKeyEnter) Join(g, net::Role::kSpectator);
+      break;
+    case kLeave:
+      if (key == kKeyEnter) net::Stop(g);
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace app::menu

@@ -1,0 +1,244 @@
+// A client: player 2 or a spectator.  It shows the host's match through
+// the demo replay, fetches the match's map when it lacks it, and sends its
+// controls (the player) and acknowledgements (both) every frame.
+#include <algorithm>
+#include <filesystem>
+
+#include "app/gameform1.h"
+#include "app/match_screen.h"
+#include "paths/paths.h"
+#include "console/keys.h"
+#include "net/map_store.h"
+#include "net/net.h"
+#include "net/roles.h"
+#include "platform/text_codec.h"
+#include "world/demo.h"
+
+namespace net {
+
+namespace {
+
+uint32_t FramesReceived(const NetState& s) {
+  uint32_t f = s.next_frame;
+  while (s.pending.count(f)) ++f;
+  return f;
+}
+
+void OpenRecording(app::TGameform& g, NetState& s, const world::DemoHeader& header) {
+  if (s.record) std::fclose(s.record);
+  s.record = nullptr;
+  if (s.record_name.empty()) return;
+  if (!world::IsSafeDemoName(s.record_name)) {
+    g.AddConsoleLine(platform::Cp1251("Недопустимое имя демо: ") + s.record_name);
+    return;
+  }
+  const std::string path = g.WritePath("demos/" + s.record_name + ".kdm");
+  s.record = paths::PrepareWrite(g.folders, path, nullptr) ? std::fopen(path.c_str(), "wb") : nullptr;
+  s.record_name.clear();  // one match per name, as a recording from the menus
+  if (!s.record) return;
+  const std::string head = world::EncodeDemoHeader(header);
+  std::fwrite(head.data(), 1, head.size(), s.record);
+  std::fwrite(s.match->spawn, 1, 101, s.record);
+  std::fwrite(s.match->death_anim, 1, 101, s.record);
+  std::fwrite(s.match->spread, 1, 101, s.record);
+}
+
+// The match begins here as a replay of the stream, on the local copy of
+// the host's map.
+void BeginStream(app::TGameform& g, NetState& s) {
+  world::DemoHeader header = s.match->header;
+  header.map = s.local_map;
+  uint8_t tables[world::kDemoTablesSize];
+  std::copy(s.match->spawn, s.match->spawn + 101, tables);
+  std::copy(s.match->death_anim, s.match->death_anim + 101, tables + 101);
+  std::copy(s.match->spread, s.match->spread + 101, tables + 202);
+  world::StartStreamReplay(g, header, tables);
+  if (g.GameState != app::gsMatch || !g.Replaying) {
+    EndClient(g, s, platform::Cp1251("Карта хоста не загружается: ") + s.local_map);
+    return;
+  }
+  g.settings.fraglimit = s.match->fraglimit;
+  g.settings.timelimit = s.match->timelimit;
+  if (s.client_role == Role::kPlayer) g.settings.cameratype = 1;  // follow our own player
+  s.stage = ClientStage::kPlaying;
+  s.stream_serial = g.MatchSerial;
+  s.next_frame = 0;
+  s.pending.clear();
+  OpenRecording(g, s, header);
+}
+
+void OnMatchStart(app::TGameform& g, NetState& s, const MatchStart& m) {
+  if (s.match && s.match->match_id == m.match_id && s.stage != ClientStage::kWaitingForMatch)
+    return;
+  s.match = m;
+  s.pending.clear();
+  s.next_frame = 0;
+  if (auto local = FindLocalMap(g.folders, m.header.map, m.map_size, m.map_crc)) {
+    s.local_map = *local;
+    BeginStream(g, s);
+    return;
+  }
+  s.stage = ClientStage::kFetchingMap;
+  s.download.clear();
+  g.AddConsoleLine(platform::Cp1251("Получаем карту ") + m.header.map);
+  SendMessage(s, s.host, MapRequest{m.map_crc}, true);
+}
+
+void OnMapChunk(app::TGameform& g, NetState& s, const MapChunk& m) {
+  if (s.stage != ClientStage::kFetchingMap || !s.match || m.map_crc != s.match->map_crc ||
+      m.total != s.match->map_size || m.offset != s.download.size())
+    return;
+  s.download += m.bytes;
+  if (s.download.size() < m.total) return;
+  std::string bytes = std::move(s.download);
+  s.download.clear();
+  if (MapChecksum(bytes) != s.match->map_crc) {
+    EndClient(g, s, platform::Cp1251("Карта пришла повреждённой"));
+    return;
+  }
+  auto saved = SaveReceivedMap(g.folders, s.match->header.map, s.match->map_crc, bytes);
+  if (!saved) {
+    EndClient(g, s, platform::Cp1251("Не сохранить карту ") + s.match->header.map);
+    return;
+  }
+  g.AddConsoleLine(platform::Cp1251("Карта сохранена: maps/") + *saved);
+  g.menu.MapList = paths::ListFiles(g.folders, "maps", "kmp");
+  if (g.menu.MapList.empty()) g.menu.MapList.push_back("");
+  s.local_map = *saved;
+  BeginStream(g, s);
+}
+
+void OnFrames(NetState& s, const Frames& m) {
+  if (s.stage != ClientStage::kPlaying || !s.match || m.match_id != s.match->match_id) return;
+  s.controls_seen = m.controls_seen;
+  for (size_t i = 0; i < m.frames.size(); ++i) {
+    const uint32_t index = m.first + static_cast<uint32_t>(i);
+    if (index >= s.next_frame && index - s.next_frame < kMaxFramesAhead)
+      s.pending.emplace(index, m.frames[i]);
+  }
+}
+
+void OnRefuse(app::TGameform& g, NetState& s, const Refuse& m) {
+  const char* text = "Хост отказал: сервер полон";
+  if (m.reason == RefuseReason::kVersion) text = "Хост отказал: другая версия игры или протокола";
+  if (m.reason == RefuseReason::kPlayerTaken) text = "Хост отказал: место игрока 2 занято";
+  EndClient(g, s, platform::Cp1251(text));
+}
+
+void Handle(app::TGameform& g, NetState& s, const Message& m) {
+  if (const auto* welcome = std::get_if<Welcome>(&m)) {
+    if (s.stage == ClientStage::kConnecting) {
+      s.stage = ClientStage::kWaitingForMatch;
+      ShowNotice(g, platform::Cp1251(welcome->role == Role::kPlayer ? "Вы - игрок 2, ждём матча"
+                                                                    : "Вы - зритель, ждём матча"));
+    }
+  } else if (const auto* refuse = std::get_if<Refuse>(&m)) {
+    OnRefuse(g, s, *refuse);
+  } else if (s.stage == ClientStage::kConnecting) {
+    return;
+  } else if (const auto* start = std::get_if<MatchStart>(&m)) {
+    OnMatchStart(g, s, *start);
+  } else if (const auto* chunk = std::get_if<MapChunk>(&m)) {
+    OnMapChunk(g, s, *chunk);
+  } else if (const auto* frames = std::get_if<Frames>(&m)) {
+    OnFrames(s, *frames);
+  }
+}
+
+// The player's controls of this frame: its keys, its own mouse and
+// sensitivity; nothing while it is not looking at the match.
+uint8_t TakeButtons(app::TGameform& g, NetState& s) {
+  if (s.client_role != Role::kPlayer || !IsStreamReplay(g) || g.GameState != app::gsMatch) return 0;
+  app::UpdateInput(g);
+  int divisor = 16 - g.settings.msensitivity;
+  if (divisor < 1) divisor = 1;
+  s.local.turn_total += g.backend.TakeMouseOffsetX() / divisor;
+  uint8_t buttons = 0;
+  if (g.InputStates[console::kP2Forward]) buttons |= kButtonForward;
+  if (g.InputStates[console::kP2Back]) buttons |= kButtonBack;
+  if (g.InputStates[console::kP2StepLeft]) buttons |= kButtonStepLeft;
+  if (g.InputStates[console::kP2StepRight]) buttons |= kButtonStepRight;
+  if (s.local.fire) buttons |= kButtonFire;
+  return buttons;
+}
+
+}  // namespace
+
+void EndClient(app::TGameform& g, NetState& s, const std::string& reason_cp1251) {
+  if (s.stage == ClientStage::kEnded) return;
+  if (IsStreamReplay(g) || s.stage == ClientStage::kFetchingMap || g.Replaying) {
+    if (IsStreamReplay(g)) {
+      g.MatchActive = 0;
+      g.Replaying = 0;
+    }
+    g.GameState = app::gsMainMenu;
+    g.menu.MenuItem = 1;
+  }
+  s.stage = ClientStage::kEnded;
+  s.end_reason = reason_cp1251;
+  if (s.record) std::fclose(s.record);
+  s.record = nullptr;
+  s.session.Close();
+  ShowNotice(g, reason_cp1251);
+}
+
+void ClientReceive(app::TGameform& g, NetState& s, const SessionEvent& event) {
+  if (s.stage == ClientStage::kEnded) return;
+  switch (event.kind) {
+    case SessionEvent::Kind::kConnected:
+      s.last_heard = Clock::now();
+      SendMessage(s, s.host, Hello{kProtocolVersion, kGameVersion, s.client_role}, true);
+      break;
+    case SessionEvent::Kind::kDisconnected:
+      EndClient(g, s,
+                platform::Cp1251(s.stage == ClientStage::kConnecting ? "Хост не отвечает"
+                                                                     : "Связь с хостом потеряна"));
+      break;
+    case SessionEvent::Kind::kReceived: {
+      s.last_heard = Clock::now();
+      const auto m =
+          Decode(reinterpret_cast<const uint8_t*>(event.bytes.data()), event.bytes.size());
+      if (!m) {
+        ++s.stats.malformed;
+        break;
+      }
+      Handle(g, s, *m);
+      break;
+    }
+  }
+}
+
+void ClientTick(app::TGameform& g, NetState& s) {
+  if (s.stage == ClientStage::kEnded) return;
+  if (Clock::now() - s.last_heard > kSilenceLimit) {
+    EndClient(g, s, platform::Cp1251("Хост молчит 5 секунд: связь потеряна"));
+    return;
+  }
+  if (s.stage == ClientStage::kConnecting) return;
+  Controls m;
+  m.sequence = ++s.local.sequence;
+  m.buttons = TakeButtons(g, s);
+  m.turn_total = s.local.turn_total;
+  m.weapon_presses = s.local.presses;
+  m.match_id = s.match && s.stage == ClientStage::kPlaying ? s.match->match_id : 0;
+  m.frames_received = m.match_id ? FramesReceived(s) : 0;
+  SendMessage(s, s.host, m, false);
+}
+
+bool TakeMouseButton(app::TGameform& g, int button, bool down) {
+  NetState* s = g.net.get();
+  if (!s) return false;
+  if (s->role == NetRole::kHost) return button == 1 || button == 2;  // player 2 is remote
+  if (s->client_role != Role::kPlayer || !IsStreamReplay(g)) return false;
+  if (g.GameState != app::gsMatch) return true;
+  if (!down) {
+    s->local.fire = false;  // any release, as the game's own mouse does
+  } else if (button == 1) {
+    s->local.fire = true;
+  } else if (button == 2) {
+    ++s->local.presses;
+  }
+  return true;
+}
+
+}  // namespace net

@@ -1,0 +1,107 @@
+// The console commands of network play: host, connect, spectate,
+// disconnect and netstatus.
+#include "net/commands.h"
+
+#include <cstdio>
+
+#include "app/gameform1.h"
+#include "net/net.h"
+#include "net/net_state.h"
+#include "platform/text_codec.h"
+
+namespace net {
+
+namespace {
+
+void Join(app::TGameform& g, const console::CommandWords& w, Role role) {
+  std::string address;
+  uint16_t port = 0;
+  if (!ParseAddress(w.raw_second, &address, &port)) {
+    g.AddConsoleLine(platform::Cp1251("Адрес: <адрес>[:порт]"));
+    return;
+  }
+  std::string error;
+  if (!StartClient(g, address, port, role, &error)) g.AddConsoleLine(error);
+}
+
+std::string Percent(double share) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%.1f%%", share * 100);
+  return text;
+}
+
+std::string Rate(const NetState& s) {
+  const double seconds = std::chrono::duration<double>(Clock::now() - s.stats.since).count();
+  if (seconds <= 0) return "0";
+  char text[64];
+  std::snprintf(text, sizeof text, "%.0f/%.0f", s.stats.bytes_sent / seconds,
+                s.stats.bytes_received / seconds);
+  return text;
+}
+
+}  // namespace
+
+void HostCommand(app::TGameform& g, const console::CommandWords& w) {
+  uint16_t port = kDefaultPort;
+  if (!w.second.empty()) {
+    std::string unused;
+    if (!ParseAddress("-:" + w.second, &unused, &port)) {
+      g.AddConsoleLine(platform::Cp1251("Порт: 1..65535"));
+      return;
+    }
+  }
+  std::string error;
+  if (!StartHost(g, port, &error)) g.AddConsoleLine(error);
+}
+
+void ConnectCommand(app::TGameform& g, const console::CommandWords& w) {
+  Join(g, w, Role::kPlayer);
+}
+
+void SpectateCommand(app::TGameform& g, const console::CommandWords& w) {
+  Join(g, w, Role::kSpectator);
+}
+
+void DisconnectCommand(app::TGameform& g, const console::CommandWords&) {
+  if (!g.net) return;
+  Stop(g);
+  g.AddConsoleLine(platform::Cp1251("Сеть отключена"));
+}
+
+void NetStatusCommand(app::TGameform& g, const console::CommandWords&) { AddStatusLines(g); }
+
+void AddStatusLines(app::TGameform& g) {
+  const NetState* s = g.net.get();
+  if (!s) {
+    g.AddConsoleLine(platform::Cp1251("сеть: выключена"));
+    return;
+  }
+  const std::string common = platform::Cp1251(", плохих пакетов ") +
+                             std::to_string(s->stats.malformed) +
+                             platform::Cp1251(", байт/с out/in ") + Rate(*s);
+  if (s->role == NetRole::kHost) {
+    g.AddConsoleLine(platform::Cp1251("сеть: сервер, клиентов ") + std::to_string(s->peers.size()) +
+                     platform::Cp1251(", кадров матча ") + std::to_string(s->history.size()) +
+                     common);
+    for (const RemotePeer& p : s->peers) {
+      const PeerStats st = s->session.Stats(p.id);
+      const uint32_t have = p.match_id == s->match_id ? p.frames_received : 0;
+      g.AddConsoleLine(platform::Cp1251(p.role == Role::kPlayer ? " игрок 2" : " зритель") +
+                       ": rtt " + std::to_string(st.round_trip_ms) +
+                       platform::Cp1251(" мс, потери ") + Percent(st.loss) +
+                       platform::Cp1251(", отстаёт на ") +
+                       std::to_string(s->history.size() - have) + platform::Cp1251(" кадров"));
+    }
+    return;
+  }
+  const PeerStats st = s->session.Stats(s->host);
+  uint32_t ready = 0;
+  for (uint32_t f = s->next_frame; s->pending.count(f); ++f) ++ready;
+  g.AddConsoleLine(
+      platform::Cp1251(s->client_role == Role::kPlayer ? "сеть: игрок 2" : "сеть: зритель") +
+      ": rtt " + std::to_string(st.round_trip_ms) + platform::Cp1251(" мс, потери ") +
+      Percent(st.loss) + platform::Cp1251(", позади хоста на ") + std::to_string(ready) +
+      platform::Cp1251(" кадров") + common);
+}
+
+}  // namespace net

@@ -1,0 +1,301 @@
+// The host: welcomes one player and any spectators, takes player 2's
+// controls, and streams each live match as its demo head and frames.
+//
+// The host never waits for a client.  Frames go out unsequenced, every
+// frame a client has not acknowledged yet in each packet (bounded), so a
+// lost packet costs nothing but the next one's size.
+#include <algorithm>
+
+#include "app/gameform1.h"
+#include "combat/weapons.h"
+#include "console/keys.h"
+#include "net/map_store.h"
+#include "net/net.h"
+#include "net/roles.h"
+#include "platform/text_codec.h"
+
+namespace net {
+
+namespace {
+
+// Per tick and client: frames sent at most (late joiners catch up at this
+// pace) and map chunks.
+constexpr uint32_t kFramesPerTick = 4 * kMaxFramesPerPacket;
+constexpr uint32_t kMapChunksPerTick = 32;
+// Weapon presses applied in one frame at most; a client cannot spin the
+// host through thousands at once.
+constexpr uint32_t kMaxPressesPerFrame = 4;
+
+RemotePeer* FindPeer(NetState& s, PeerId id) {
+  for (RemotePeer& p : s.peers)
+    if (p.id == id) return &p;
+  return nullptr;
+}
+
+bool PlayerTaken(const NetState& s) {
+  return std::any_of(s.peers.begin(), s.peers.end(),
+                     [](const RemotePeer& p) { return p.welcomed && p.role == Role::kPlayer; });
+}
+
+void Forget(app::TGameform& g, NetState& s, PeerId id, const char* why_utf8) {
+  RemotePeer* p = FindPeer(s, id);
+  if (!p) return;
+  if (p->welcomed && p->role == Role::kPlayer) {
+    s.controls = RemoteControls();  // player 2 stands from now on
+    ShowNotice(g, platform::Cp1251(why_utf8));
+  } else if (p->welcomed) {
+    g.AddConsoleLine(platform::Cp1251("Зритель ушёл"));
+  }
+  s.peers.erase(s.peers.begin() + (p - s.peers.data()));
+}
+
+void Refuse(app::TGameform& g, NetState& s, RemotePeer& p, RefuseReason reason) {
+  SendMessage(s, p.id, net::Refuse{reason}, true);
+  s.session.Disconnect(p.id);
+  const char* text = reason == RefuseReason::kVersion ? "Отклонён клиент другой версии игры"
+                                                      : "Отклонён клиент: место игрока 2 занято";
+  ShowNotice(g, platform::Cp1251(text));
+  s.peers.erase(s.peers.begin() + (&p - s.peers.data()));
+}
+
+void OnHello(app::TGameform& g, NetState& s, RemotePeer& p, const Hello& m) {
+  if (p.welcomed) return;
+  if (m.protocol != kProtocolVersion || m.game_version != kGameVersion) {
+    Refuse(g, s, p, RefuseReason::kVersion);
+    return;
+  }
+  if (m.role == Role::kPlayer && PlayerTaken(s)) {
+    Refuse(g, s, p, RefuseReason::kPlayerTaken);
+    return;
+  }
+  p.welcomed = true;
+  p.role = m.role;
+  SendMessage(s, p.id, Welcome{m.role}, true);
+  if (s.head) SendMessage(s, p.id, *s.head, true);
+  if (m.role == Role::kPlayer) {
+    s.controls = RemoteControls();
+    ShowNotice(g, platform::Cp1251("Игрок 2 подключился"));
+  } else {
+    g.AddConsoleLine(platform::Cp1251("Подключился зритель"));
+  }
+}
+
+void OnControls(NetState& s, RemotePeer& p, const Controls& m) {
+  // Unsequenced packets may come out of order: acknowledgements only grow.
+  if (m.match_id != p.match_id) {
+    p.match_id = m.match_id;
+    p.frames_received = 0;
+  }
+  if (m.match_id == s.match_id) {
+    const uint32_t known =
+        std::min<uint32_t>(m.frames_received, static_cast<uint32_t>(s.history.size()));
+    p.frames_received = std::max(p.frames_received, known);
+  }
+  if (p.role != Role::kPlayer) return;
+  RemoteControls& c = s.controls;
+  if (c.started && static_cast<int32_t>(m.sequence - c.sequence) <= 0) return;  // old news
+  if (!c.started) {
+    c.turn_applied = m.turn_total;
+    c.presses_applied = m.weapon_presses;
+    c.started = true;
+  }
+  c.sequence = m.sequence;
+  c.buttons = m.buttons;
+  c.turn_total = m.turn_total;
+  c.presses = m.weapon_presses;
+}
+
+void OnMapRequest(NetState& s, RemotePeer& p, const MapRequest& m) {
+  if (s.head && m.map_crc == s.head->map_crc && !s.map_bytes.empty()) p.map_offset = 0;
+}
+
+void Handle(app::TGameform& g, NetState& s, RemotePeer& p, const Message& m) {
+  p.last_heard = Clock::now();
+  if (const auto* hello = std::get_if<Hello>(&m)) {
+    OnHello(g, s, p, *hello);
+  } else if (!p.welcomed) {
+    return;  // nothing counts before the handshake
+  } else if (const auto* controls = std::get_if<Controls>(&m)) {
+    OnControls(s, p, *controls);
+  } else if (const auto* request = std::get_if<MapRequest>(&m)) {
+    OnMapRequest(s, p, *request);
+  }
+}
+
+// The demo head of the match that has just started, as a recording's
+// header would hold it.
+bool MakeHead(app::TGameform& g, NetState& s) {
+  const auto& maps = g.menu.MapList;
+  const int index = g.menu.MapIndex;
+  if (index < 0 || index >= static_cast<int>(maps.size())) return false;
+  MatchStart head;
+  head.match_id = static_cast<uint16_t>(s.match_id + 1 == 0 ? 1 : s.match_id + 1);
+  head.header.map = maps[index];
+  head.header.p1name = g.settings.p1name.substr(0, 21);
+  head.header.p2name = g.settings.p2name.substr(0, 21);
+  auto model = [&](int i) {
+    return i >= 0 && i < static_cast<int>(g.ModelList.size()) ? g.ModelList[i].substr(0, 50)
+                                                              : std::string();
+  };
+  head.header.p1model = model(g.settings.p1model);
+  head.header.p2model = model(g.settings.p2model);
+  head.header.bot = g.settings.p1bot ? 1 : 0;
+  std::copy(g.world.SpawnTable, g.world.SpawnTable + 101, head.spawn);
+  std::copy(g.world.DeathAnimTable, g.world.DeathAnimTable + 101, head.death_anim);
+  std::copy(g.world.SpreadTable, g.world.SpreadTable + 101, head.spread);
+  head.fraglimit = static_cast<uint16_t>(std::clamp(g.settings.fraglimit, 0, kMaxLimit));
+  head.timelimit = static_cast<uint16_t>(std::clamp(g.settings.timelimit, 0, kMaxLimit));
+  std::string bytes;
+  if (!IsSafeMapName(head.header.map) ||
+      !ReadMapFile(g.DataPath("maps/" + head.header.map), &bytes) || bytes.size() < kMinMapBytes)
+    return false;
+  head.map_size = static_cast<uint32_t>(bytes.size());
+  head.map_crc = MapChecksum(bytes);
+  // The encoded head must decode: a name or model the packet cannot carry
+  // would leave clients waiting for nothing.
+  const std::string encoded = Encode(head);
+  if (!Decode(reinterpret_cast<const uint8_t*>(encoded.data()), encoded.size())) return false;
+  s.map_bytes = std::move(bytes);
+  s.head = head;
+  s.match_id = head.match_id;
+  return true;
+}
+
+// A live match that has just started gets streamed from its frame 0.
+void NoticeNewMatch(app::TGameform& g, NetState& s) {
+  if (g.MatchSerial == s.match_serial || !g.MatchActive || g.Replaying || g.MatchFrames != 0)
+    return;
+  s.match_serial = g.MatchSerial;
+  s.history.clear();
+  s.head.reset();
+  if (!MakeHead(g, s)) {
+    ShowNotice(g, platform::Cp1251("Эту карту нельзя передать по сети"));
+    return;
+  }
+  for (RemotePeer& p : s.peers) {
+    p.map_offset.reset();
+    if (p.welcomed) SendMessage(s, p.id, *s.head, true);
+  }
+}
+
+void SendMapChunks(NetState& s, RemotePeer& p) {
+  if (!p.map_offset || !s.head) return;
+  for (uint32_t n = 0; n < kMapChunksPerTick && *p.map_offset < s.map_bytes.size(); ++n) {
+    MapChunk chunk;
+    chunk.map_crc = s.head->map_crc;
+    chunk.total = static_cast<uint32_t>(s.map_bytes.size());
+    chunk.offset = *p.map_offset;
+    chunk.bytes = s.map_bytes.substr(*p.map_offset, kMapChunkBytes);
+    *p.map_offset += static_cast<uint32_t>(chunk.bytes.size());
+    SendMessage(s, p.id, chunk, true);
+  }
+  if (*p.map_offset >= s.map_bytes.size()) p.map_offset.reset();
+}
+
+}  // namespace
+
+void HostReceive(app::TGameform& g, NetState& s, const SessionEvent& event) {
+  switch (event.kind) {
+    case SessionEvent::Kind::kConnected:
+      if (!FindPeer(s, event.peer))
+        s.peers.push_back({event.peer, false, Role::kSpectator, 0, 0, Clock::now(), {}});
+      break;
+    case SessionEvent::Kind::kDisconnected:
+      Forget(g, s, event.peer, "Игрок 2 отключился, он стоит на месте");
+      break;
+    case SessionEvent::Kind::kReceived: {
+      RemotePeer* p = FindPeer(s, event.peer);
+      if (!p) break;
+      const auto m =
+          Decode(reinterpret_cast<const uint8_t*>(event.bytes.data()), event.bytes.size());
+      if (!m) {
+        ++s.stats.malformed;
+        break;
+      }
+      Handle(g, s, *p, *m);
+      break;
+    }
+  }
+}
+
+void HostTick(app::TGameform& g, NetState& s) {
+  const auto now = Clock::now();
+  std::vector<PeerId> silent;
+  for (const RemotePeer& p : s.peers)
+    if (now - p.last_heard > kSilenceLimit) silent.push_back(p.id);
+  for (PeerId id : silent) {
+    s.session.Disconnect(id);
+    Forget(g, s, id, "Игрок 2 молчит 5 секунд и отключён, он стоит на месте");
+  }
+  NoticeNewMatch(g, s);
+}
+
+void HostSendFrames(app::TGameform&, NetState& s) {
+  for (RemotePeer& p : s.peers) {
+    if (!p.welcomed) continue;
+    SendMapChunks(s, p);
+    const uint32_t have = p.match_id == s.match_id ? p.frames_received : 0;
+    if (!s.head || have >= s.history.size()) {
+      SendMessage(s, p.id, KeepAlive{}, false);
+      continue;
+    }
+    const uint32_t end =
+        std::min<uint32_t>(static_cast<uint32_t>(s.history.size()), have + kFramesPerTick);
+    for (uint32_t first = have; first < end; first += kMaxFramesPerPacket) {
+      Frames m;
+      m.match_id = s.match_id;
+      m.first = first;
+      m.controls_seen = s.controls.sequence;
+      const uint32_t last = std::min<uint32_t>(end, first + kMaxFramesPerPacket);
+      m.frames.assign(s.history.begin() + first, s.history.begin() + last);
+      SendMessage(s, p.id, m, false);
+    }
+  }
+}
+
+// Player 2's newest controls become its input states for this frame;
+// without a player it stands.
+void ApplyRemoteControls(app::TGameform& g) {
+  NetState* s = g.net.get();
+  if (!s || s->role != NetRole::kHost) return;
+  RemoteControls& c = s->controls;
+  const bool connected = PlayerTaken(*s);
+  const uint8_t buttons = connected ? c.buttons : 0;
+  g.InputStates[console::kP2Forward] = (buttons & kButtonForward) ? 1 : 0;
+  g.InputStates[console::kP2Back] = (buttons & kButtonBack) ? 1 : 0;
+  g.InputStates[console::kP2StepLeft] = (buttons & kButtonStepLeft) ? 1 : 0;
+  g.InputStates[console::kP2StepRight] = (buttons & kButtonStepRight) ? 1 : 0;
+  g.MouseFire = (buttons & kButtonFire) ? 1 : 0;
+  s->pending_turn = 0;
+  if (!connected || !c.started) return;
+  // Whole turns change nothing; the rest is turned at once.
+  s->pending_turn = static_cast<int>((static_cast<int64_t>(c.turn_total) - c.turn_applied) % 360);
+  c.turn_applied = c.turn_total;
+  const uint32_t presses = std::min(c.presses - c.presses_applied, kMaxPressesPerFrame);
+  for (uint32_t i = 0; i < presses; ++i) combat::NextWeapon2(g);
+  c.presses_applied += presses;
+}
+
+bool TakeRemoteTurn(app::TGameform& g, int* turn) {
+  NetState* s = g.net.get();
+  if (!s || s->role != NetRole::kHost) return false;
+  *turn = s->pending_turn;
+  s->pending_turn = 0;
+  return true;
+}
+
+bool StreamsFrames(const app::TGameform& g) {
+  const NetState* s = g.net.get();
+  return s && s->role == NetRole::kHost && s->head && g.MatchSerial == s->match_serial &&
+         !g.Replaying;
+}
+
+void StreamFrame(app::TGameform& g, const uint8_t frame[kFrameBytes]) {
+  NetState* s = g.net.get();
+  if (!StreamsFrames(g) || s->history.size() >= kMaxHistoryFrames) return;
+  Frame f;
+  std::copy(frame, frame + kFrameBytes, f.begin());
+  s->history.push_back(f);
+}
+
+}  // namespace net

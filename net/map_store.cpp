@@ -1,0 +1,95 @@
+// Received maps go to a temporary file first and are then linked under
+// their name: link() refuses an existing name, so no file is ever replaced,
+// not even one created in between.
+#include "net/map_store.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "net/packets.h"
+
+namespace net {
+
+namespace {
+
+std::string MapPath(const std::string& name) { return "maps/" + name; }
+
+bool SameContent(const std::string& path, uint32_t size, uint32_t crc) {
+  std::error_code ec;
+  if (std::filesystem::file_size(path, ec) != size || ec) return false;
+  std::string bytes;
+  return ReadMapFile(path, &bytes) && bytes.size() == size && MapChecksum(bytes) == crc;
+}
+
+bool Taken(const paths::Folders& folders, const std::string& name) {
+  std::error_code ec;
+  for (const std::string& root : paths::ReadRoots(folders))
+    if (std::filesystem::symlink_status(root + "/" + MapPath(name), ec).type() !=
+        std::filesystem::file_type::not_found)
+      return true;
+  return false;
+}
+
+bool WriteNew(const std::string& path, const std::string& bytes) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+  if (fd < 0) return false;
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n <= 0) break;
+    done += static_cast<size_t>(n);
+  }
+  const bool ok = ::close(fd) == 0 && done == bytes.size();
+  if (!ok) ::unlink(path.c_str());
+  return ok;
+}
+
+}  // namespace
+
+std::string AlternateMapName(const std::string& name, uint32_t crc) {
+  char hex[16];
+  std::snprintf(hex, sizeof hex, "-%08x", crc);
+  const std::string stem = name.substr(0, name.size() - 4);  // safe names end in ".kmp"
+  return stem.substr(0, 150 - 13) + hex + ".kmp";
+}
+
+bool ReadMapFile(const std::string& path, std::string* bytes) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  bytes->assign(kMaxMapBytes + 1, '\0');
+  in.read(bytes->data(), static_cast<std::streamsize>(bytes->size()));
+  bytes->resize(static_cast<size_t>(in.gcount()));
+  return bytes->size() <= kMaxMapBytes;
+}
+
+std::optional<std::string> FindLocalMap(const paths::Folders& folders, const std::string& name,
+                                        uint32_t size, uint32_t crc) {
+  for (const std::string& candidate : {name, AlternateMapName(name, crc)})
+    if (SameContent(paths::ReadPath(folders, MapPath(candidate)), size, crc)) return candidate;
+  return std::nullopt;
+}
+
+std::optional<std::string> SaveReceivedMap(const paths::Folders& folders, const std::string& name,
+                                           uint32_t crc, const std::string& bytes) {
+  if (!IsSafeMapName(name)) return std::nullopt;
+  const std::string temp = paths::WritePath(folders, MapPath(".incoming-" + std::to_string(::getpid())));
+  if (!paths::PrepareWrite(folders, temp, nullptr)) return std::nullopt;
+  ::unlink(temp.c_str());
+  if (!WriteNew(temp, bytes)) return std::nullopt;
+  std::optional<std::string> saved;
+  for (const std::string& candidate : {name, AlternateMapName(name, crc)}) {
+    if (Taken(folders, candidate)) continue;
+    if (::link(temp.c_str(), paths::WritePath(folders, MapPath(candidate)).c_str()) == 0) {
+      saved = candidate;
+      break;
+    }
+  }
+  ::unlink(temp.c_str());
+  return saved;
+}
+
+}  // namespace net

@@ -1,0 +1,192 @@
+// Starting and stopping network play, the hooks' dispatch, notices and the
+// status lines.
+#include "net/net.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "app/gameform1.h"
+#include "net/roles.h"
+#include "platform/text_codec.h"
+
+namespace net {
+
+void NetStateDeleter::operator()(NetState* state) const { delete state; }
+
+NetState::~NetState() {
+  if (record) std::fclose(record);
+  session.Close();
+}
+
+namespace {
+
+NetState* State(const app::TGameform& g) { return g.net.get(); }
+
+}  // namespace
+
+void SendMessage(NetState& s, PeerId peer, const Message& m, bool reliable) {
+  const std::string bytes = Encode(m);
+  s.stats.bytes_sent += bytes.size();
+  s.session.Send(peer, bytes, reliable);
+}
+
+bool StartHost(app::TGameform& g, uint16_t port, std::string* error) {
+  Stop(g);
+  auto state = std::unique_ptr<NetState, NetStateDeleter>(new NetState);
+  state->role = NetRole::kHost;
+  std::string why;
+  if (!state->session.Listen(port, &why)) {
+    *error = platform::Cp1251("Не открыть порт ") + std::to_string(port) + ": " + why;
+    return false;
+  }
+  // Only matches started from now on are streamed: a running one has
+  // frames nobody kept.
+  state->match_serial = g.MatchSerial;
+  g.net = std::move(state);
+  g.AddConsoleLine(platform::Cp1251("Сервер ждёт игроков на порту ") + std::to_string(port));
+  return true;
+}
+
+bool StartClient(app::TGameform& g, const std::string& address, uint16_t port, Role role,
+                 std::string* error) {
+  Stop(g);
+  auto state = std::unique_ptr<NetState, NetStateDeleter>(new NetState);
+  state->role = role == Role::kPlayer ? NetRole::kPlayer : NetRole::kSpectator;
+  state->client_role = role;
+  state->record_name = g.menu.RecordDemoName;
+  std::string why;
+  if (!state->session.Connect(address, port, &why)) {
+    *error = platform::Cp1251("Не подключиться к ") + address + ": " + why;
+    return false;
+  }
+  state->host = 1;  // the session's only peer
+  state->last_heard = Clock::now();
+  g.net = std::move(state);
+  g.AddConsoleLine(platform::Cp1251("Подключение к ") + address + ":" + std::to_string(port));
+  return true;
+}
+
+void Stop(app::TGameform& g) {
+  if (!g.net) return;
+  if (IsStreamReplay(g)) {
+    g.MatchActive = 0;
+    g.Replaying = 0;
+    g.GameState = app::gsMainMenu;
+    g.menu.MenuItem = 1;
+  }
+  g.net.reset();
+}
+
+bool IsHost(const app::TGameform& g) { return State(g) && State(g)->role == NetRole::kHost; }
+bool IsClient(const app::TGameform& g) { return State(g) && State(g)->role != NetRole::kHost; }
+
+bool IsWelcomed(const app::TGameform& g) {
+  return IsClient(g) && State(g)->stage != ClientStage::kConnecting &&
+         State(g)->stage != ClientStage::kEnded;
+}
+
+bool HasPlayer(const app::TGameform& g) {
+  if (!IsHost(g)) return false;
+  const auto& peers = State(g)->peers;
+  return std::any_of(peers.begin(), peers.end(),
+                     [](const RemotePeer& p) { return p.welcomed && p.role == Role::kPlayer; });
+}
+
+bool ClientEnded(const app::TGameform& g) {
+  return IsClient(g) && State(g)->stage == ClientStage::kEnded;
+}
+
+void BeforeFrame(app::TGameform& g) {
+  NetState* s = State(g);
+  if (!s) return;
+  std::vector<SessionEvent> events;
+  s->session.Poll(&events);
+  for (const SessionEvent& event : events) {
+    s->stats.bytes_received += event.bytes.size();
+    if (s->role == NetRole::kHost)
+      HostReceive(g, *s, event);
+    else
+      ClientReceive(g, *s, event);
+  }
+  if (s->role == NetRole::kHost)
+    HostTick(g, *s);
+  else
+    ClientTick(g, *s);
+}
+
+void AfterFrame(app::TGameform& g) {
+  NetState* s = State(g);
+  if (!s) return;
+  if (s->role == NetRole::kHost) HostSendFrames(g, *s);
+  s->session.Flush();
+}
+
+bool IsStreamReplay(const app::TGameform& g) {
+  const NetState* s = State(g);
+  return s && s->role != NetRole::kHost && s->stage == ClientStage::kPlaying && g.Replaying &&
+         g.MatchSerial == s->stream_serial;
+}
+
+// Frames are played as they come; a client that has fallen behind (a
+// stall, a late join) catches up a few frames per tick.
+int FramesToPlay(app::TGameform& g) {
+  NetState* s = State(g);
+  uint32_t ready = 0;
+  for (uint32_t f = s->next_frame; s->pending.count(f); ++f) ++ready;
+  if (ready == 0) return 0;
+  return static_cast<int>(std::min<uint32_t>(40, 1 + (ready - 1) / 3));
+}
+
+void ReadStreamFrame(app::TGameform& g) {
+  NetState* s = State(g);
+  auto it = s->pending.find(s->next_frame);
+  if (it == s->pending.end()) return;  // FramesToPlay said there was one
+  world::TakeDemoFrame(g, it->second.data());
+  if (s->record && std::fwrite(it->second.data(), 1, kFrameBytes, s->record) != kFrameBytes) {
+    std::fclose(s->record);
+    s->record = nullptr;
+    g.AddConsoleLine(platform::Cp1251("Ошибка записи демо: ") + s->record_name + ".kdm");
+  }
+  s->pending.erase(it);
+  ++s->next_frame;
+}
+
+void ShowNotice(app::TGameform& g, const std::string& cp1251) {
+  g.AddConsoleLine(cp1251);
+  if (NetState* s = State(g)) {
+    s->notice = cp1251;
+    s->notice_until = Clock::now() + kNoticeTime;
+  }
+}
+
+void DrawNotice(app::TGameform& g) {
+  NetState* s = State(g);
+  if (!s || s->notice.empty() || Clock::now() > s->notice_until) return;
+  const int width = static_cast<int>(s->notice.size()) * 8 + 16;
+  const int left = std::max(0, 320 - width / 2);
+  g.canvas.SetBrush(platform::MakeColor(0, 0, 0), false);
+  g.canvas.SetPen(platform::MakeColor(176, 88, 63), 1);
+  g.canvas.Rectangle(left, 20, left + width, 44);
+  g.canvas.SetFont("courier new ", 9, platform::MakeColor(255, 230, 140), true);
+  g.canvas.SetBrush(platform::MakeColor(0, 0, 0), true);
+  g.canvas.TextOut(left + 8, 25, s->notice);
+  g.canvas.SetPen(platform::MakeColor(0, 0, 0), 1);
+}
+
+bool ParseAddress(const std::string& text, std::string* address, uint16_t* port) {
+  const size_t colon = text.rfind(':');
+  *address = text.substr(0, colon);
+  *port = kDefaultPort;
+  if (colon != std::string::npos) {
+    const std::string digits = text.substr(colon + 1);
+    if (digits.empty() || digits.size() > 5 ||
+        digits.find_first_not_of("0123456789") != std::string::npos)
+      return false;
+    const long value = std::strtol(digits.c_str(), nullptr, 10);
+    if (value < 1 || value > 65535) return false;
+    *port = static_cast<uint16_t>(value);
+  }
+  return !address->empty();
+}
+
+}  // namespace net

@@ -1,0 +1,79 @@
+// Network play: the game's side of it.  The host runs the live match and
+// streams each frame's demo records; a client is player 2, sending its
+// controls every frame and showing the match through the demo replay;
+// spectators only watch.  All state lives in TGameform::net (NetState);
+// nothing here runs unless a network role has been started.
+//
+// The frame loop and the event loop call the hooks below, on the game's
+// one thread:
+//   BeforeFrame    at every timer event, before the frame: packets in,
+//                  the client's controls out, silent peers dropped;
+//   FramesToPlay   a client in a streamed match: how many match frames to
+//                  run now (0 while waiting for the host);
+//   ReadStreamFrame  match frame step 1 of a streamed match;
+//   ApplyRemoteControls, TakeRemoteTurn  match frame step 5 on the host;
+//   StreamFrame    match frame step 16 on the host;
+//   AfterFrame     after the frame: the host's frames out;
+//   TakeMouseButton  mouse buttons, before the game sees them;
+//   DrawNotice     over the match and the menus.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "net/packets.h"
+
+namespace app {
+class TGameform;
+}
+
+namespace net {
+
+struct NetState;
+
+// Both end any earlier role.  false with *error (Windows-1251) when the
+// port or address is unusable.
+bool StartHost(app::TGameform& g, uint16_t port, std::string* error);
+bool StartClient(app::TGameform& g, const std::string& address, uint16_t port, Role role,
+                 std::string* error);
+// Leaves the network: peers are told, the state is dropped.
+void Stop(app::TGameform& g);
+
+bool IsHost(const app::TGameform& g);
+bool IsClient(const app::TGameform& g);
+// A client that has been welcomed by its host.
+bool IsWelcomed(const app::TGameform& g);
+// The host has a player 2 connected.
+bool HasPlayer(const app::TGameform& g);
+// A client whose link is gone (refused, timed out, host left).
+bool ClientEnded(const app::TGameform& g);
+
+void BeforeFrame(app::TGameform& g);
+void AfterFrame(app::TGameform& g);
+
+bool IsStreamReplay(const app::TGameform& g);
+int FramesToPlay(app::TGameform& g);
+void ReadStreamFrame(app::TGameform& g);
+
+void ApplyRemoteControls(app::TGameform& g);
+// true while the host owns player 2: *turn is the degrees to turn now.
+bool TakeRemoteTurn(app::TGameform& g, int* turn);
+bool StreamsFrames(const app::TGameform& g);
+void StreamFrame(app::TGameform& g, const uint8_t frame[kFrameBytes]);
+
+// true when the network took the button (the client's player 2, or the
+// host's mouse, which no longer steers player 2).
+bool TakeMouseButton(app::TGameform& g, int button, bool down);
+
+// A line of text shown for a few seconds over whatever is drawn.
+void ShowNotice(app::TGameform& g, const std::string& cp1251);
+void DrawNotice(app::TGameform& g);
+
+// "netstatus": the role, peers, round trip, loss, frames behind, dropped
+// packets; one console line each.
+void AddStatusLines(app::TGameform& g);
+
+// Parses "address[:port]"; false for an empty address or a bad port.
+bool ParseAddress(const std::string& text, std::string* address, uint16_t* port);
+
+}  // namespace net

@@ -1,0 +1,107 @@
+// NetState: everything network play keeps, owned by TGameform::net and
+// present only while a role runs.  Written by net/*.cpp only; the game
+// reads it through net/net.h.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "net/packets.h"
+#include "net/session.h"
+
+namespace net {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr auto kSilenceLimit = std::chrono::milliseconds(kTimeoutMs);
+constexpr auto kNoticeTime = std::chrono::seconds(5);
+// A client never holds more frames than this ahead of the one it plays.
+constexpr uint32_t kMaxFramesAhead = 8192;
+// The host keeps a match's frames for late spectators, up to this many
+// (three hours of play).
+constexpr size_t kMaxHistoryFrames = 3 * 60 * 60 * 40;
+
+enum class NetRole { kHost, kPlayer, kSpectator };
+
+// A client as the host sees it.
+struct RemotePeer {
+  PeerId id = 0;
+  bool welcomed = false;
+  Role role = Role::kSpectator;
+  uint16_t match_id = 0;  // the match its frames_received counts
+  uint32_t frames_received = 0;
+  Clock::time_point last_heard;
+  // Map transfer: the next byte to send, while a transfer runs.
+  std::optional<uint32_t> map_offset;
+};
+
+// Player 2's controls on the host: the newest packet and what of its
+// running totals has been applied.
+struct RemoteControls {
+  uint32_t sequence = 0;
+  uint8_t buttons = 0;
+  int32_t turn_total = 0, turn_applied = 0;
+  uint32_t presses = 0, presses_applied = 0;
+  bool started = false;  // totals are counted from the first packet
+};
+
+// The client's own controls, as running totals.
+struct LocalControls {
+  uint32_t sequence = 0;
+  int32_t turn_total = 0;
+  uint32_t presses = 0;
+  bool fire = false;
+};
+
+enum class ClientStage { kConnecting, kWaitingForMatch, kFetchingMap, kPlaying, kEnded };
+
+struct NetStats {
+  uint64_t malformed = 0;  // packets that failed to decode
+  uint64_t bytes_sent = 0, bytes_received = 0;
+  Clock::time_point since = Clock::now();
+};
+
+struct NetState {
+  NetRole role = NetRole::kHost;
+  Session session;
+  NetStats stats;
+  std::string notice;  // Windows-1251
+  Clock::time_point notice_until;
+
+  // Host.
+  std::vector<RemotePeer> peers;
+  RemoteControls controls;
+  uint32_t match_serial = 0;  // TGameform::MatchSerial of the streamed match
+  uint16_t match_id = 0;      // 0: nothing streamed yet
+  std::optional<MatchStart> head;
+  std::vector<Frame> history;
+  std::string map_bytes;  // the streamed map, for transfers
+  int pending_turn = 0;
+
+  // Client.
+  Role client_role = Role::kPlayer;
+  ClientStage stage = ClientStage::kConnecting;
+  PeerId host = 0;
+  Clock::time_point last_heard = Clock::now();
+  LocalControls local;
+  std::optional<MatchStart> match;  // the head being played or fetched
+  std::string local_map;            // its file name in maps/
+  uint32_t stream_serial = 0;       // MatchSerial of the streamed replay
+  uint32_t next_frame = 0;          // the next frame to play
+  std::map<uint32_t, Frame> pending;
+  uint32_t controls_seen = 0;  // echoed by the host
+  std::string download;        // map bytes received so far
+  std::string record_name;     // demo to record the stream into
+  std::FILE* record = nullptr;
+  std::string end_reason;  // Windows-1251, why the link ended
+
+  ~NetState();
+};
+
+}  // namespace net

@@ -1,0 +1,134 @@
+// The network packets: what host and clients say to each other, and the
+// one place where bytes from a peer become values.
+//
+// Pure functions, no state: Encode* writes a message, Decode reads one.
+// Decode checks everything before a value is used: the type, the exact
+// length, every count and every range (table entries, weapons, angles,
+// map sizes, chunk bounds, names that stay plain file names).  A packet
+// that fails any check decodes to nothing and is dropped by the caller.
+//
+// Layout: one type byte, then the message's fields, little-endian.  Texts
+// are a length byte and Windows-1251 characters.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "world/demo.h"
+
+namespace net {
+
+// Bumped whenever a packet's layout or meaning changes.
+constexpr uint16_t kProtocolVersion = 1;
+// Host and client must run the same game: its rules are in the replay.
+constexpr const char* kGameVersion = "v0.03beta";
+constexpr uint16_t kDefaultPort = 27960;
+
+constexpr int kFrameBytes = 2 * world::kDemoRecordSize;  // one demo frame
+constexpr int kMaxFramesPerPacket = 60;
+constexpr int kMapChunkBytes = 1024;
+// A .kmp holds its header blocks and a 640x480 or 1280x960 pixel block.
+constexpr uint32_t kMinMapBytes = 18508 + 640 * 480;
+constexpr uint32_t kMaxMapBytes = 18508 + 1280 * 960;
+constexpr int kMaxVersionText = 32;
+constexpr int kMaxLimit = 999;
+
+enum class Role : uint8_t { kPlayer = 1, kSpectator = 2 };
+
+// Why a host refuses a client; each side shows its own text for it.
+enum class RefuseReason : uint8_t { kVersion = 1, kPlayerTaken = 2, kFull = 3 };
+
+using Frame = std::array<uint8_t, kFrameBytes>;
+
+struct Hello {  // client -> host, first
+  uint16_t protocol = kProtocolVersion;
+  std::string game_version = kGameVersion;
+  Role role = Role::kPlayer;
+};
+
+struct Welcome {  // host -> client
+  Role role = Role::kPlayer;
+};
+
+struct Refuse {  // host -> client, then the host disconnects it
+  RefuseReason reason = RefuseReason::kVersion;
+};
+
+// The demo head of a match: everything a replay needs before frame 0.
+struct MatchStart {
+  uint16_t match_id = 0;
+  world::DemoHeader header;
+  uint8_t spawn[101] = {}, death_anim[101] = {}, spread[101] = {};
+  uint32_t map_size = 0;
+  uint32_t map_crc = 0;
+  uint16_t fraglimit = 0, timelimit = 0;
+};
+
+// Frames first .. first + frames.size() - 1 of a match.
+struct Frames {
+  uint16_t match_id = 0;
+  uint32_t first = 0;
+  uint32_t controls_seen = 0;  // the newest controls sequence the host applied
+  std::vector<Frame> frames;
+};
+
+struct MapRequest {  // client -> host: the current match's map, please
+  uint32_t map_crc = 0;
+};
+
+struct MapChunk {
+  uint32_t map_crc = 0;
+  uint32_t total = 0;
+  uint32_t offset = 0;
+  std::string bytes;
+};
+
+// Client -> host, every frame.  Turns and weapon presses are running
+// totals, so a lost packet loses none of them.
+struct Controls {
+  uint32_t sequence = 0;
+  uint8_t buttons = 0;  // kButton* bits
+  int32_t turn_total = 0;
+  uint32_t weapon_presses = 0;
+  uint16_t match_id = 0;
+  uint32_t frames_received = 0;  // frames 0 .. this - 1 are here
+};
+
+// Host -> client on a tick with nothing else to say: a paused or ended
+// match is not a silent host.
+struct KeepAlive {};
+
+constexpr uint8_t kButtonForward = 1, kButtonBack = 2, kButtonStepLeft = 4, kButtonStepRight = 8,
+                  kButtonFire = 16;
+constexpr uint8_t kAllButtons = 31;
+
+using Message = std::variant<Hello, Welcome, Refuse, MatchStart, Frames, MapRequest, MapChunk,
+                             Controls, KeepAlive>;
+
+std::string Encode(const Hello& m);
+std::string Encode(const Welcome& m);
+std::string Encode(const Refuse& m);
+std::string Encode(const MatchStart& m);
+std::string Encode(const Frames& m);
+std::string Encode(const MapRequest& m);
+std::string Encode(const MapChunk& m);
+std::string Encode(const Controls& m);
+std::string Encode(const KeepAlive& m);
+std::string Encode(const Message& m);
+
+// The message, or nothing when any check fails.
+std::optional<Message> Decode(const uint8_t* data, size_t size);
+
+// A map name that stays a plain file in maps/: ends in ".kmp", at most 150
+// characters, no separators, no "..", no control characters, not hidden.
+bool IsSafeMapName(const std::string& name);
+
+// The checksum that identifies a map's content.
+uint32_t MapChecksum(const std::string& bytes);
+
+}  // namespace net

@@ -1,0 +1,28 @@
+// The two sides of network play, each one file: net/host.cpp and
+// net/client.cpp.  net/net.cpp starts and stops them and forwards the
+// game's hooks; only net/ includes this header.
+#pragma once
+
+#include <string>
+
+#include "net/net_state.h"
+
+namespace app {
+class TGameform;
+}
+
+namespace net {
+
+// Sends one message and counts its bytes.
+void SendMessage(NetState& s, PeerId peer, const Message& m, bool reliable);
+
+void HostReceive(app::TGameform& g, NetState& s, const SessionEvent& event);
+void HostTick(app::TGameform& g, NetState& s);
+void HostSendFrames(app::TGameform& g, NetState& s);
+
+void ClientReceive(app::TGameform& g, NetState& s, const SessionEvent& event);
+void ClientTick(app::TGameform& g, NetState& s);
+// Ends the client's link with a reason shown on screen and in the console.
+void EndClient(app::TGameform& g, NetState& s, const std::string& reason_cp1251);
+
+}  // namespace net

@@ -1,0 +1,51 @@
+#include "net/runner_support.h"
+
+#include <thread>
+
+#include "app/gameform1.h"
+#include "net/net.h"
+
+namespace net {
+
+namespace {
+
+constexpr auto kFrame = std::chrono::milliseconds(25);
+constexpr auto kPollStep = std::chrono::milliseconds(5);
+
+bool Ready(const app::TGameform& g, bool host) { return host ? HasPlayer(g) : IsWelcomed(g); }
+
+}  // namespace
+
+bool RunnerClock::WaitForFrame(app::TGameform& g, int64_t frame) {
+  std::this_thread::sleep_until(start_ + frame * kFrame);
+  return !ClientEnded(g);
+}
+
+std::unique_ptr<RunnerClock> StartForRunner(app::TGameform& g, const std::string& mode,
+                                            const std::string& target, std::string* error) {
+  const bool host = mode == "host";
+  std::string address;
+  uint16_t port = 0;
+  if (!ParseAddress(host ? "-:" + target : target, &address, &port)) {
+    *error = "bad " + std::string(host ? "port" : "address") + " '" + target + "'";
+    return nullptr;
+  }
+  const bool started =
+      host ? StartHost(g, port, error)
+           : StartClient(g, address, port, mode == "spectate" ? Role::kSpectator : Role::kPlayer,
+                         error);
+  if (!started) return nullptr;
+  const auto deadline = std::chrono::steady_clock::now() + kRunnerWaitLimit;
+  while (!Ready(g, host)) {
+    if (ClientEnded(g) || std::chrono::steady_clock::now() > deadline) {
+      *error = host ? "no player joined within 30 s" : "the host did not welcome us";
+      return nullptr;
+    }
+    BeforeFrame(g);
+    AfterFrame(g);
+    std::this_thread::sleep_for(kPollStep);
+  }
+  return std::make_unique<RunnerClock>();
+}
+
+}  // namespace net

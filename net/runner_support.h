@@ -1,0 +1,35 @@
+// Network play under the headless runner (kbtool run --host / --connect /
+// --spectate): starting the role, waiting for the other side, and the
+// game's 25 ms timer in place of the runner's "as fast as possible".
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace app {
+class TGameform;
+}
+
+namespace net {
+
+constexpr auto kRunnerWaitLimit = std::chrono::seconds(30);
+
+class RunnerClock {
+ public:
+  RunnerClock() : start_(std::chrono::steady_clock::now()) {}
+  // Sleeps until frame's tick; false once a client has lost its host.
+  bool WaitForFrame(app::TGameform& g, int64_t frame);
+
+ private:
+  std::chrono::steady_clock::time_point start_;
+};
+
+// mode "host": listens on target (a port) and waits up to 30 s for player 2;
+// "connect" / "spectate": joins target (address:port) and waits to be
+// welcomed.  Null with *error when that fails.
+std::unique_ptr<RunnerClock> StartForRunner(app::TGameform& g, const std::string& mode,
+                                            const std::string& target, std::string* error);
+
+}  // namespace net

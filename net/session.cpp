@@ -1,0 +1,169 @@
+// The ENet side of the transport.  Channel 0 carries everything; reliable
+// packets are sequenced, the per-frame packets are unsequenced and carry
+// enough (running totals, unacknowledged frames) that losing one is
+// harmless.
+#include "net/session.h"
+
+#include <enet/enet.h>
+
+#include <cstdlib>
+#include <map>
+
+namespace net {
+
+namespace {
+
+constexpr size_t kChannels = 1;
+
+// ENet is initialised once for the process and stays so.
+bool InitEnet() {
+  static const bool ok = [] {
+    if (enet_initialize() != 0) return false;
+    std::atexit(enet_deinitialize);
+    return true;
+  }();
+  return ok;
+}
+
+}  // namespace
+
+struct Session::Impl {
+  ENetHost* host = nullptr;
+  std::map<PeerId, ENetPeer*> peers;
+  PeerId next_id = 1;
+
+  PeerId Adopt(ENetPeer* peer) {
+    const PeerId id = next_id++;
+    peer->data = reinterpret_cast<void*>(static_cast<uintptr_t>(id));
+    peers[id] = peer;
+    enet_peer_timeout(peer, 0, kTimeoutMs, kTimeoutMs);
+    return id;
+  }
+  static PeerId IdOf(const ENetPeer* peer) {
+    return static_cast<PeerId>(reinterpret_cast<uintptr_t>(peer->data));
+  }
+  ENetPeer* Find(PeerId id) const {
+    auto it = peers.find(id);
+    return it == peers.end() ? nullptr : it->second;
+  }
+};
+
+Session::Session() : impl_(new Impl) {}
+
+Session::~Session() { Close(); }
+
+bool Session::Listen(uint16_t port, std::string* error) {
+  if (!InitEnet()) {
+    *error = "ENet does not start";
+    return false;
+  }
+  ENetAddress address;
+  address.host = ENET_HOST_ANY;
+  address.port = port;
+  impl_->host = enet_host_create(&address, kMaxPeers, kChannels, 0, 0);
+  if (!impl_->host) {
+    *error = "port " + std::to_string(port) + " is busy or not allowed";
+    return false;
+  }
+  return true;
+}
+
+bool Session::Connect(const std::string& host_name, uint16_t port, std::string* error) {
+  if (!InitEnet()) {
+    *error = "ENet does not start";
+    return false;
+  }
+  ENetAddress address;
+  if (enet_address_set_host(&address, host_name.c_str()) != 0) {
+    *error = "unknown address " + host_name;
+    return false;
+  }
+  address.port = port;
+  impl_->host = enet_host_create(nullptr, 1, kChannels, 0, 0);
+  if (!impl_->host) {
+    *error = "no socket";
+    return false;
+  }
+  ENetPeer* peer = enet_host_connect(impl_->host, &address, kChannels, 0);
+  if (!peer) {
+    *error = "cannot connect";
+    return false;
+  }
+  impl_->Adopt(peer);
+  return true;
+}
+
+void Session::Poll(std::vector<SessionEvent>* events) {
+  if (!impl_->host) return;
+  ENetEvent event;
+  while (enet_host_service(impl_->host, &event, 0) > 0) {
+    switch (event.type) {
+      case ENET_EVENT_TYPE_CONNECT: {
+        PeerId id = Impl::IdOf(event.peer);
+        if (id == 0) id = impl_->Adopt(event.peer);
+        events->push_back({SessionEvent::Kind::kConnected, id, {}});
+        break;
+      }
+      case ENET_EVENT_TYPE_RECEIVE: {
+        // A peer already let go may still have packets on the way.
+        const PeerId id = Impl::IdOf(event.peer);
+        if (id != 0)
+          events->push_back({SessionEvent::Kind::kReceived, id,
+                             std::string(reinterpret_cast<const char*>(event.packet->data),
+                                         event.packet->dataLength)});
+        enet_packet_destroy(event.packet);
+        break;
+      }
+      case ENET_EVENT_TYPE_DISCONNECT: {
+        const PeerId id = Impl::IdOf(event.peer);
+        impl_->peers.erase(id);
+        event.peer->data = nullptr;
+        if (id != 0) events->push_back({SessionEvent::Kind::kDisconnected, id, {}});
+        break;
+      }
+      default:
+        break;
+    }
+  }
+}
+
+void Session::Send(PeerId id, const std::string& bytes, bool reliable) {
+  ENetPeer* peer = impl_->Find(id);
+  if (!peer || peer->state != ENET_PEER_STATE_CONNECTED) return;
+  ENetPacket* packet =
+      enet_packet_create(bytes.data(), bytes.size(),
+                         reliable ? ENET_PACKET_FLAG_RELIABLE : ENET_PACKET_FLAG_UNSEQUENCED);
+  if (packet && enet_peer_send(peer, 0, packet) != 0) enet_packet_destroy(packet);
+}
+
+void Session::Flush() {
+  if (impl_->host) enet_host_flush(impl_->host);
+}
+
+void Session::Disconnect(PeerId id) {
+  ENetPeer* peer = impl_->Find(id);
+  if (!peer) return;
+  enet_peer_disconnect_later(peer, 0);
+  peer->data = nullptr;
+  impl_->peers.erase(id);
+}
+
+void Session::Close() {
+  if (!impl_->host) return;
+  for (auto& [id, peer] : impl_->peers) enet_peer_disconnect_now(peer, 0);
+  impl_->peers.clear();
+  enet_host_flush(impl_->host);
+  enet_host_destroy(impl_->host);
+  impl_->host = nullptr;
+}
+
+PeerStats Session::Stats(PeerId id) const {
+  PeerStats stats;
+  if (const ENetPeer* peer = impl_->Find(id)) {
+    stats.round_trip_ms = peer->roundTripTime;
+    stats.loss = static_cast<double>(peer->packetLoss) / ENET_PEER_PACKET_LOSS_SCALE;
+  }
+  return stats;
+}
+
+}  // namespace net

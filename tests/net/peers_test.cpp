@@ -1,0 +1,226 @@
+// The game against peers that do not play by the rules, in one process on
+// 127.0.0.1: a raw ENet session stands in for the other side and says
+// whatever the test wants.  Version mismatches are refused with a clear
+// message on both sides; lying packets are counted and dropped; a lying
+// host's map is never kept.
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "../app/test_data_dir.h"
+#include "app/frame_loop.h"
+#include "app/gameform1.h"
+#include "app/startup.h"
+#include "console/interpreter.h"
+#include "net/net.h"
+#include "net/net_state.h"
+#include "platform/text_codec.h"
+#include "world/match_start.h"
+
+namespace {
+
+using platform::Cp1251;
+
+uint16_t TestPort(int offset) {
+  return static_cast<uint16_t>(35000 + (getpid() % 2000) * 4 + offset);
+}
+
+class Game {
+ public:
+  Game() : g(backend, dir.Root()) { app::FormCreate(g, {}); }
+  ~Game() { app::FormDestroy(g); }
+  bool ConsoleSays(const std::string& utf8) const {
+    for (const std::string& line : g.console.ConsoleLines)
+      if (line.find(Cp1251(utf8.c_str())) != std::string::npos) return true;
+    return false;
+  }
+  void StartMatch() {
+    g.menu.MapIndex = 0;
+    g.GameState = app::gsMatch;
+    world::StartMatch(g);
+  }
+
+  testing_support::TestDataDir dir;
+  platform::HeadlessBackend backend;
+  app::TGameform g;
+};
+
+// The stand-in for the other side, with what it has received.
+struct RawPeer {
+  net::Session session;
+  std::vector<net::Message> received;
+  net::PeerId peer = 0;
+  bool disconnected = false;
+
+  void Poll() {
+    std::vector<net::SessionEvent> events;
+    session.Poll(&events);
+    for (const auto& e : events) {
+      if (e.kind == net::SessionEvent::Kind::kConnected) peer = e.peer;
+      if (e.kind == net::SessionEvent::Kind::kDisconnected) disconnected = true;
+      if (e.kind != net::SessionEvent::Kind::kReceived) continue;
+      if (auto m = net::Decode(reinterpret_cast<const uint8_t*>(e.bytes.data()), e.bytes.size()))
+        received.push_back(*m);
+    }
+  }
+  void Send(const net::Message& m) {
+    session.Send(peer, net::Encode(m), true);
+    session.Flush();
+  }
+  void SendRaw(const std::string& bytes) {
+    session.Send(peer, bytes, true);
+    session.Flush();
+  }
+  template <class T>
+  const T* Last() const {
+    for (auto it = received.rbegin(); it != received.rend(); ++it)
+      if (const T* m = std::get_if<T>(&*it)) return m;
+    return nullptr;
+  }
+};
+
+// Runs the game's frames and the raw peer for at most `limit`, until done.
+template <class Done>
+bool PumpUntil(app::TGameform& g, RawPeer& raw, Done done,
+               std::chrono::milliseconds limit = std::chrono::seconds(5)) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (std::chrono::steady_clock::now() < deadline) {
+    app::TimeTimer(g);
+    raw.Poll();
+    if (done()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return false;
+}
+
+class HostUnderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string error;
+    ASSERT_TRUE(net::StartHost(host.g, port, &error)) << error;
+    ASSERT_TRUE(raw.session.Connect("127.0.0.1", port, &error)) << error;
+    ASSERT_TRUE(PumpUntil(host.g, raw, [&] { return raw.peer != 0; }));
+  }
+  uint16_t port = TestPort(0);
+  Game host;
+  RawPeer raw;
+};
+
+TEST_F(HostUnderTest, AClientOfAnotherVersionIsRefusedAndBothSidesSayWhy) {
+  raw.Send(net::Hello{net::kProtocolVersion, "v0.04beta", net::Role::kPlayer});
+  ASSERT_TRUE(PumpUntil(host.g, raw, [&] { return raw.disconnected; }));
+  const auto* refuse = raw.Last<net::Refuse>();
+  ASSERT_NE(refuse, nullptr);
+  EXPECT_EQ(refuse->reason, net::RefuseReason::kVersion);
+  EXPECT_TRUE(host.ConsoleSays("Отклонён клиент другой версии игры"));
+  EXPECT_FALSE(net::HasPlayer(host.g));
+}
+
+TEST_F(HostUnderTest, AnOlderProtocolIsRefusedToo) {
+  raw.Send(net::Hello{net::kProtocolVersion + 1, net::kGameVersion, net::Role::kSpectator});
+  ASSERT_TRUE(PumpUntil(host.g, raw, [&] { return raw.disconnected; }));
+  ASSERT_NE(raw.Last<net::Refuse>(), nullptr);
+  EXPECT_EQ(raw.Last<net::Welcome>(), nullptr);
+}
+
+TEST_F(HostUnderTest, LyingPacketsAreCountedAndDroppedWhileTheMatchRuns) {
+  raw.Send(net::Hello{});
+  ASSERT_TRUE(PumpUntil(host.g, raw, [&] { return net::HasPlayer(host.g); }));
+  host.StartMatch();
+  ASSERT_EQ(host.g.GameState, app::gsMatch);
+  const int16_t angle = host.g.world.Player(2)->Angle;
+  // Garbage, truncations, an unknown type, and values no game sends.
+  raw.SendRaw(std::string("\xff\x00\x01", 3));
+  raw.SendRaw(net::Encode(net::Hello{}).substr(0, 3));
+  raw.SendRaw(std::string(5000, '\x05'));
+  std::string bad_buttons = net::Encode(net::Controls{});
+  bad_buttons[5] = static_cast<char>(0xFF);
+  raw.SendRaw(bad_buttons);
+  // Well formed but absurd: a billion weapon presses, a turn of 2^31-1
+  // degrees, and an acknowledgement of four billion frames.
+  net::Controls wild{1, net::kButtonFire, 0x7FFFFFFF, 1000000000u, 0, 4000000000u};
+  raw.Send(net::Controls{0, 0, 0, 0, 0, 0});
+  raw.Send(wild);
+  raw.Send(net::MapRequest{0xBAD});
+  const auto started = std::chrono::steady_clock::now();
+  ASSERT_TRUE(PumpUntil(host.g, raw, [&] { return host.g.MatchFrames >= 80; }));
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(4))
+      << "the host stalled";
+  EXPECT_EQ(host.g.net->stats.malformed, 4u);
+  // The turn is applied modulo a whole turn, once; the presses at most a
+  // few a frame; the acknowledgement only up to the frames that exist.
+  EXPECT_EQ(host.g.world.Player(2)->Angle, (angle + 0x7FFFFFFF % 360) % 360);
+  EXPECT_LE(host.g.net->controls.presses_applied, 4u * 80);
+  EXPECT_LE(host.g.net->peers.at(0).frames_received, host.g.net->history.size());
+  EXPECT_EQ(host.g.net->peers.at(0).map_offset, std::nullopt);
+  // netstatus reports them, with the player's link.
+  console::ExecuteLine(host.g, "]netstatus");
+  EXPECT_TRUE(host.ConsoleSays("плохих пакетов 4"));
+  EXPECT_TRUE(host.ConsoleSays(" игрок 2: rtt "));
+}
+
+TEST_F(HostUnderTest, ASecondPlayerIsRefusedButMayWatch) {
+  raw.Send(net::Hello{});
+  ASSERT_TRUE(PumpUntil(host.g, raw, [&] { return net::HasPlayer(host.g); }));
+  RawPeer second, watcher;
+  std::string error;
+  ASSERT_TRUE(second.session.Connect("127.0.0.1", port, &error));
+  ASSERT_TRUE(watcher.session.Connect("127.0.0.1", port, &error));
+  ASSERT_TRUE(PumpUntil(host.g, second, [&] {
+    watcher.Poll();
+    return second.peer != 0 && watcher.peer != 0;
+  }));
+  second.Send(net::Hello{});
+  watcher.Send(net::Hello{net::kProtocolVersion, net::kGameVersion, net::Role::kSpectator});
+  ASSERT_TRUE(PumpUntil(host.g, second, [&] {
+    watcher.Poll();
+    return second.disconnected && watcher.Last<net::Welcome>();
+  }));
+  ASSERT_NE(second.Last<net::Refuse>(), nullptr);
+  EXPECT_EQ(second.Last<net::Refuse>()->reason, net::RefuseReason::kPlayerTaken);
+  EXPECT_EQ(watcher.Last<net::Welcome>()->role, net::Role::kSpectator);
+}
+
+class ClientUnderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string error;
+    ASSERT_TRUE(raw.session.Listen(port, &error)) << error;
+    ASSERT_TRUE(net::StartClient(client.g, "127.0.0.1", port, net::Role::kPlayer, &error)) << error;
+    ASSERT_TRUE(PumpUntil(client.g, raw, [&] { return raw.Last<net::Hello>() != nullptr; }));
+  }
+  uint16_t port = TestPort(1);
+  Game client;
+  RawPeer raw;
+};
+
+TEST_F(ClientUnderTest, AHostOfAnotherVersionEndsTheClientWithItsReason) {
+  raw.Send(net::Refuse{net::RefuseReason::kVersion});
+  ASSERT_TRUE(PumpUntil(client.g, raw, [&] { return net::ClientEnded(client.g); }));
+  EXPECT_TRUE(client.ConsoleSays("Хост отказал: другая версия игры или протокола"));
+  EXPECT_EQ(client.g.GameState, app::gsMainMenu);
+}
+
+TEST_F(ClientUnderTest, AMapThatDoesNotMatchItsChecksumIsNeverKept) {
+  raw.Send(net::Welcome{});
+  net::MatchStart head;
+  head.match_id = 1;
+  head.header.map = "evil.kmp";
+  head.map_size = net::kMinMapBytes;
+  head.map_crc = 0x1234;
+  raw.Send(head);
+  ASSERT_TRUE(PumpUntil(client.g, raw, [&] { return raw.Last<net::MapRequest>() != nullptr; }));
+  for (uint32_t at = 0; at < head.map_size; at += net::kMapChunkBytes) {
+    net::MapChunk chunk{
+        head.map_crc, head.map_size, at,
+        std::string(std::min<uint32_t>(net::kMapChunkBytes, head.map_size - at), '\0')};
+    raw.session.Send(raw.peer, net::Encode(chunk), true);
+  }
+  raw.session.Flush();
+  ASSERT_TRUE(PumpUntil(client.g, raw, [&] { return net::ClientEnded(client.g); }));
+  EXPECT_TRUE(client.ConsoleSays("Карта пришла повреждённой"));
+  EXPECT_FALSE(std::filesystem::exists(client.dir.Path("maps/evil.kmp")));
+  EXPECT_EQ(client.g.GameState, app::gsMainMenu);
+}
+
+}  // namespace
