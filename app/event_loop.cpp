@@ -7,6 +7,8 @@
 
 #include "app/frame_loop.h"
 #include "app/gameform1.h"
+#include "app/gamepads.h"
+#include "app/pause.h"
 #include "app/startup.h"
 #include "platform/backend.h"
 #include "world/player.h"
@@ -23,7 +25,7 @@ void DispatchEvent(TGameform& g, const platform::Event& event) {
       FormKeyDown(g, event.key, event.shift);
       break;
     case Type::MouseDown:
-      world::ScrMouseDown(g, event.button);
+      if (!MatchPaused(g)) world::ScrMouseDown(g, event.button);
       break;
     case Type::MouseUp:
       world::ScrMouseUp(g, event.button);
@@ -32,6 +34,11 @@ void DispatchEvent(TGameform& g, const platform::Event& event) {
       g.RequestQuit();
       break;
     case Type::KeyUp:
+      break;
+    case Type::PadDown:
+    case Type::PadAdded:
+    case Type::PadRemoved:
+      HandlePadEvent(g, event);
       break;
   }
 }

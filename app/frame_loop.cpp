@@ -5,6 +5,9 @@
 #include "app/gameform1.h"
 #include "app/match_screen.h"
 #include "app/menus.h"
+#include "app/notices.h"
+#include "app/pause.h"
+#include "app/shared_view.h"
 #include "bot/bot.h"
 #include "combat/frame_steps.h"
 #include "combat/weapons.h"
@@ -102,6 +105,7 @@ std::string CaptionText(TGameform& g, bool with_clock) {
 
 void FlipScreen(TGameform& g) {
   g.canvas.Release();
+  DrawNotice(g);
   g.backend.Present(g.surface);
   SetCaption(g);
 }
@@ -169,11 +173,13 @@ void MatchFrame(TGameform& g) {
 
   UpdatePlayers(g);  // 13
   DrawEffects(g);    // 14
+  EndSharedView(g);
   if (g.settings.gameinfo == 1) DrawHud(g);  // 15
   if (!g.demo.RecordingName.empty()) world::WriteDemoFrame(g);  // 16
 
   DrawFullScreenTexts(g);  // 17
   g.canvas.Release();
+  DrawNotice(g);
   g.backend.Present(g.surface);
   // 18: the clock even when a limit has just ended the match, since this
   // frame is still a match frame (GameState already says statistics).
@@ -188,7 +194,7 @@ void TimeTimer(TGameform& g) {
   const uint16_t state = g.GameState;
   if (!IsSingleState(state)) return;  // draws nothing, does not flip
   if (state == gsMatch) {
-    MatchFrame(g);
+    if (!DrawPausedMatch(g)) MatchFrame(g);
   } else if (state == gsConsole) {
     console::DrawConsole(g);
   } else if (state & kMenuStates) {
@@ -200,7 +206,7 @@ void FormKeyDown(TGameform& g, int key, int shift) {
   HandleGlobalKey(g, key);
   switch (g.GameState) {
     case gsMatch:
-      HandleMatchKey(g, key);
+      if (!HandlePauseKey(g, key)) HandleMatchKey(g, key);
       break;
     case gsConsole:
       console::HandleConsoleKey(g, key, shift);

@@ -6,6 +6,7 @@
 
 #include "app/gameform1.h"
 #include "app/match_screen.h"
+#include "platform/text_codec.h"
 
 namespace app {
 namespace {
@@ -72,6 +73,15 @@ std::string TakeScreenshot(TGameform& g) {
   std::string path = g.base_dir;
   if (!path.empty() && path.back() != '/') path += '/';
   return SaveSurfaceBmp(g, path + name) ? name : "";
+}
+
+void ScreenshotWithNotice(TGameform& g) {
+  const std::string name = TakeScreenshot(g);
+  if (name.empty()) {
+    g.Report(platform::Cp1251("Не удалось записать скриншот в ") + g.base_dir);
+  } else {
+    g.notice.Show(platform::Cp1251("скриншот сохранён: ") + name);
+  }
 }
 
 }  // namespace app

@@ -147,7 +147,7 @@ void CreateDemoFile(app::TGameform& g) {
   if (!IsSafeDemoName(name)) {
     g.demo.RecordingName.clear();
     g.menu.RecordDemoName.clear();
-    g.AddConsoleLine(platform::Cp1251("Недопустимое имя демо: ") + name);
+    g.Report(platform::Cp1251("Недопустимое имя демо: ") + name);
     return;
   }
   CloseDemoFile(g);
@@ -157,7 +157,7 @@ void CreateDemoFile(app::TGameform& g) {
   g.demo.file = std::fopen(path.c_str(), "wb");
   if (!g.demo.file) {
     g.demo.RecordingName.clear();
-    g.AddConsoleLine(platform::Cp1251("Не удалось создать демо: ") + name + ".kdm");
+    g.Report(platform::Cp1251("Не удалось создать демо: ") + name + ".kdm");
     return;
   }
 
@@ -179,7 +179,7 @@ void CreateDemoFile(app::TGameform& g) {
   if (!ok) {
     CloseDemoFile(g);
     g.demo.RecordingName.clear();
-    g.AddConsoleLine(platform::Cp1251("Ошибка записи демо: ") + name + ".kdm");
+    g.Report(platform::Cp1251("Ошибка записи демо: ") + name + ".kdm");
   }
 }
 
