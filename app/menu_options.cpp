@@ -28,7 +28,7 @@ void DrawOptionsMenu(TGameform& g) {
   Label(g, 230, kRowY[kFullScreen], "во весь экран");
   Label(g, 271, kRowY[kKeys], "кнопки", kValueColor);
   Value(g, kRowY[kShowFps], YesNo(g.settings.showfps != 0));
-  Label(g, 220, kRowY[kSharedView], "общий вид карты");
+  Label(g, 211, kRowY[kSharedView], "общий вид карты");
   Value(g, kRowY[kFullScreen], YesNo(g.menu.FullScreen != 0));
   Value(g, kRowY[kSharedView], YesNo(g.settings.sharedview != 0));
   const int row = g.menu.MenuItem;

@@ -28,17 +28,17 @@ struct ViewCase {
 
 // Centres are the corners plus 20; halves are 320x480.
 const ViewCase kViewCases[] = {
-    {"NearTogetherFollowsTheMidpoint", 600, 400, 700, 450, 1280, 960, false, 1, 350, 205},
-    {"ClampedAtTheTopLeft", 0, 0, 100, 50, 1280, 960, false, 1, 0, 0},
-    {"ClampedAtTheBottomRight", 1240, 920, 1100, 850, 1280, 960, false, 1, 640, 480},
+    {"NearTogetherFollowsTheMidpoint", 600, 400, 700, 450, 1280, 960, false, 1, 350, 205, 0, 0},
+    {"ClampedAtTheTopLeft", 0, 0, 100, 50, 1280, 960, false, 1, 0, 0, 0, 0},
+    {"ClampedAtTheBottomRight", 1240, 920, 1100, 850, 1280, 960, false, 1, 640, 480, 0, 0},
     {"FarApartSplitsEachHalfClamped", 100, 100, 1100, 800, 1280, 960, false, 2, 0, 0, 960, 480},
-    {"ExactlyAtTheWidthLimitStaysWhole", 100, 300, 580, 300, 1280, 960, false, 1, 40, 80},
+    {"ExactlyAtTheWidthLimitStaysWhole", 100, 300, 580, 300, 1280, 960, false, 1, 40, 80, 0, 0},
     {"OnePixelPastTheWidthLimitSplits", 100, 300, 581, 300, 1280, 960, false, 2, 0, 80, 441, 80},
     {"SplitNeedsMoreRoomToJoin", 100, 300, 580, 300, 1280, 960, true, 2, 0, 80, 440, 80},
-    {"SplitJoinsWithRoomToSpare", 100, 300, 520, 300, 1280, 960, true, 1, 10, 80},
+    {"SplitJoinsWithRoomToSpare", 100, 300, 520, 300, 1280, 960, true, 1, 10, 80, 0, 0},
     {"TooFarApartVerticallySplits", 600, 100, 600, 421, 1280, 960, false, 2, 460, 0, 460, 201},
     {"PlayersSwappedKeepTheirHalves", 1100, 800, 100, 100, 1280, 960, false, 2, 960, 480, 0, 0},
-    {"ScreenSizedMapShowsItWhole", 0, 0, 600, 440, 640, 480, false, 1, 0, 0},
+    {"ScreenSizedMapShowsItWhole", 0, 0, 600, 440, 640, 480, false, 1, 0, 0, 0, 0},
     {"WideLowMapSplitsWithoutScrolling", 0, 200, 1200, 200, 1280, 480, false, 2, 0, 0, 960, 0},
 };
 
