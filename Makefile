@@ -5,7 +5,7 @@ BUILD ?= build
 JOBS ?= 2
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=Release
 
-.PHONY: all deps configure build run test test-sanitize clean bench fuzz
+.PHONY: all deps configure build game run test test-sanitize install package clean bench fuzz
 
 all: build
 
@@ -18,8 +18,20 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD) -j$(JOBS)
 
-run: build
+# Only what playing needs: the game, the tools that make the data, the data.
+game: configure
+	@cmake --build $(BUILD) -j$(JOBS) --target klatsboy kbtool data
+
+run: game
 	cd $(BUILD) && ./klatsboy
+
+# make install [PREFIX=/usr/local] [DESTDIR=...]; make package: a .deb for /usr.
+PREFIX ?= /usr/local
+install: game
+	DESTDIR=$(DESTDIR) cmake --install $(BUILD) --prefix $(PREFIX)
+
+package: game
+	cd $(BUILD) && cpack
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS)
@@ -37,12 +49,15 @@ test-sanitize: deps
 	ctest --test-dir $(SAN_BUILD) --output-on-failure -j$(JOBS)
 
 # Benchmarks (docs/performance.md): medians of 5 repetitions, run in random
-# order so that a busy machine's drift does not favour one side of a pair.
+# order so that a busy machine's drift does not favour one side of a pair;
+# then the real game's CPU per frame in a window under Xvfb, for each way
+# of showing a frame.
 bench: deps
 	@cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DKB_BENCH=ON -DKB_TESTS=OFF >/dev/null
 	@cmake --build build-bench -j$(JOBS)
 	cd build-bench && ./kb_bench --benchmark_report_aggregates_only=true --benchmark_repetitions=5 \
 	  --benchmark_enable_random_interleaving=true
+	sh bench/windowed_present.sh build-bench
 
 fuzz: deps
 	@CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \

@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstdio>
 
+#include "app/command_line.h"
 #include "app/frame_loop.h"
 #include "app/gameform1.h"
 #include "app/gamepads.h"
@@ -73,13 +74,16 @@ void RunEventLoop(TGameform& g) {
   }
 }
 
-int RunGame(const std::vector<std::string>& args) {
-  std::unique_ptr<platform::Backend> backend = platform::MakeSdlBackend();
+int RunGame(const CommandLine& line, const std::vector<std::string>& args) {
+  std::unique_ptr<platform::Backend> backend = platform::MakeSdlBackend(line.window_scale);
   if (!backend) {
     std::fprintf(stderr, "klatsboy: cannot open a window\n");
     return 1;
   }
   TGameform g(*backend, ExecutableDir());
+  g.folders =
+      paths::Locate(g.base_dir, {line.base_dir, line.home_dir}, paths::CurrentEnvironment());
+  g.menu.FullScreen = line.full_screen ? 1 : 0;
   if (FormCreate(g, args)) RunEventLoop(g);
   FormDestroy(g);
   return 0;

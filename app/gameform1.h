@@ -23,6 +23,7 @@
 #include "bot/bot.h"
 #include "combat/combat_state.h"
 #include "console/settings.h"
+#include "paths/paths.h"
 #include "platform/backend.h"
 #include "platform/canvas.h"
 #include "platform/picture.h"
@@ -113,8 +114,11 @@ class TGameform {
   // base_dir holds baseru/; the back end is borrowed and outlives the form.
   TGameform(platform::Backend& backend, std::string base_dir);
 
-  // baseru/<relative>, with '/' separators.
+  // The file <relative> (with '/' separators) to read: the home folder's
+  // when it has one, else the base folder's.
   std::string DataPath(const std::string& relative) const;
+  // Where <relative> is written (paths/paths.h has the rules).
+  std::string WritePath(const std::string& relative) const;
   // Ask the event loop to end (the window closes).
   void RequestQuit() { quit_requested = true; }
   void AddConsoleLine(const std::string& line_cp1251) { console.ConsoleLines.push_back(line_cp1251); }
@@ -129,6 +133,7 @@ class TGameform {
 
   platform::Backend& backend;
   std::string base_dir;
+  paths::Folders folders;  // portable in base_dir unless start-up says otherwise
   platform::Surface surface;
   platform::Canvas canvas;
   platform::PictureList images;

@@ -1,4 +1,5 @@
-// F5: the back surface as a 24-bit BMP in the game's own folder.
+// F5: the back surface as a 24-bit BMP in the screenshot folder (the game's
+// own folder when portable, the home folder's screenshots/ when installed).
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -70,15 +71,14 @@ bool SaveSurfaceBmp(TGameform& g, const std::string& path) {
 
 std::string TakeScreenshot(TGameform& g) {
   const std::string name = std::to_string(g.Random(9999999)) + ".bmp";
-  std::string path = g.base_dir;
-  if (!path.empty() && path.back() != '/') path += '/';
-  return SaveSurfaceBmp(g, path + name) ? name : "";
+  const std::string path = g.folders.screenshots + "/" + name;
+  return paths::PrepareWrite(g.folders, path, nullptr) && SaveSurfaceBmp(g, path) ? name : "";
 }
 
 void ScreenshotWithNotice(TGameform& g) {
   const std::string name = TakeScreenshot(g);
   if (name.empty()) {
-    g.Report(platform::Cp1251("Не удалось записать скриншот в ") + g.base_dir);
+    g.Report(platform::Cp1251("Не удалось записать скриншот в ") + g.folders.screenshots);
   } else {
     g.notice.Show(platform::Cp1251("скриншот сохранён: ") + name);
   }

@@ -1,6 +1,5 @@
 #include "app/startup.h"
 
-#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <filesystem>
@@ -111,29 +110,17 @@ void AppendModelPictures(TGameform& g) {
 
 }  // namespace
 
-std::vector<std::string> ListFiles(const std::string& folder, const std::string& extension) {
-  std::vector<std::string> names;
-  std::error_code ec;
-  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    std::string name = it->path().filename().string();
-    std::string ext = it->path().extension().string();
-    if (Lower(ext) == "." + extension && it->is_regular_file(ec)) names.push_back(name);
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 bool FormCreate(TGameform& g, const std::vector<std::string>& args) {
   for (const std::string& arg : args)
     if (Lower(arg) == "bit8") g.bits_per_pixel = 8;
-  g.backend.InitDisplay(false, g.bits_per_pixel);
+  g.backend.InitDisplay(g.menu.FullScreen != 0, g.bits_per_pixel);
 
   g.GameState = gsMainMenu;
   g.menu.MenuItem = 1;
   SeedFromClock(g);
   g.menu.ShowAdLine = g.Random(7) == 3 ? 1 : 0;
 
-  g.menu.MapList = ListFiles(g.DataPath("maps"), "kmp");
+  g.menu.MapList = paths::ListFiles(g.folders, "maps", "kmp");
   if (g.menu.MapList.empty()) g.menu.MapList.push_back("");
   g.menu.MapIndex = 0;
   world::ListDemos(g);

@@ -14,7 +14,5 @@ class TGameform;
 bool FormCreate(TGameform& g, const std::vector<std::string>& args);
 // FormDestroy: stop any recording, write config.cfg and conlog.txt.
 void FormDestroy(TGameform& g);
-// The names of the files matching *.<extension> in a folder, in name order.
-std::vector<std::string> ListFiles(const std::string& folder, const std::string& extension);
 
 }  // namespace app

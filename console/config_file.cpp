@@ -65,6 +65,16 @@ void ReportFailure(app::TGameform& g, const std::string& path, const std::string
   g.AddConsoleLine(platform::Cp1251("Не удалось записать ") + path + ": " + error);
 }
 
+// One file where the player's files go (the home folder is made on the
+// first write); a failure is reported and the rest goes on.
+void SaveLines(app::TGameform& g, const std::string& relative,
+               const std::vector<std::string>& lines) {
+  const std::string path = g.WritePath(relative);
+  std::string error;
+  if (!paths::PrepareWrite(g.folders, path, &error) || !WriteTextFile(path, lines, &error))
+    ReportFailure(g, path, error);
+}
+
 }  // namespace
 
 std::vector<std::string> BuildConfigScript(app::TGameform& g) {
@@ -108,15 +118,8 @@ bool WriteTextFile(const std::string& path, const std::vector<std::string>& line
 void SaveConfigAndLog(app::TGameform& g) {
   ExecuteLine(g, "astoprecord");
   g.console.ScriptLines = BuildConfigScript(g);
-  std::string error;
-  const std::string config_path = g.DataPath("config.cfg");
-  if (!WriteTextFile(config_path, g.console.ScriptLines, &error)) {
-    ReportFailure(g, config_path, error);
-  }
-  const std::string log_path = g.DataPath("conlog.txt");
-  if (!WriteTextFile(log_path, g.console.ConsoleLines, &error)) {
-    ReportFailure(g, log_path, error);
-  }
+  SaveLines(g, "config.cfg", g.console.ScriptLines);
+  SaveLines(g, "conlog.txt", g.console.ConsoleLines);
 }
 
 }  // namespace console

@@ -81,7 +81,9 @@ class Backend {
   virtual AudioDevice& Audio() = 0;
 };
 
-std::unique_ptr<Backend> MakeSdlBackend();
+// window_scale: the window opens at that multiple of 640x480; 0 picks the
+// largest that fits the screen.
+std::unique_ptr<Backend> MakeSdlBackend(int window_scale = 0);
 
 // Headless: no window, no sound; input and time are set by the driver.
 class HeadlessBackend : public Backend {

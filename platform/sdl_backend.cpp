@@ -1,10 +1,11 @@
 // The SDL back end: window, presentation, keyboard, mouse, controller,
 // clock and sound device.
 //
-// The 640x480 back surface is uploaded to a streaming RGB565 texture and
-// scaled, nearest neighbour and keeping its aspect, into the window or the
-// full screen.  In 8-bit mode each pixel first goes through a 65536-entry
-// table to its nearest palette colour, so the reduced display really shows.
+// The 640x480 back surface is scaled, nearest neighbour and keeping its
+// aspect, into the window or the full screen (SdlPresenter: a renderer
+// where a GPU draws, else the game's own scaler into the window surface).
+// In 8-bit mode each pixel first goes through a 65536-entry table to its
+// nearest palette colour, so the reduced display really shows.
 #include <SDL.h>
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include "platform/keymap.h"
 #include "platform/sdl_audio.h"
 #include "platform/sdl_pad_buttons.h"
+#include "platform/sdl_present.h"
 #include "platform/text_codec.h"
 
 namespace platform {
@@ -32,7 +34,7 @@ int GameButton(int sdl_button) {
 
 class SdlBackend : public Backend {
  public:
-  SdlBackend() {
+  explicit SdlBackend(int window_scale) : window_scale_(window_scale) {
     audio_.Start();  // silent when there is no device
   }
 
@@ -61,21 +63,10 @@ class SdlBackend : public Backend {
   }
 
   void Present(const Surface& surface) override {
-    if (!renderer_) return;
-    if (!texture_ || texture_width_ != surface.Width() || texture_height_ != surface.Height()) {
-      if (!CreateTexture(surface.Width(), surface.Height())) return;
-    }
-    const Pixel16* pixels = surface.Pixels();
-    if (bits_ == 8) pixels = Reduce(surface);
-    SDL_UpdateTexture(texture_, nullptr, pixels,
-                      surface.Width() * static_cast<int>(sizeof(Pixel16)));
     int out_w = 0, out_h = 0;
-    SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
-    const SDL_Rect target = Letterbox(out_w, out_h);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture_, nullptr, &target);
-    SDL_RenderPresent(renderer_);
+    if (!presenter_.OutputSize(&out_w, &out_h)) return;
+    const Pixel16* pixels = bits_ == 8 ? Reduce(surface) : surface.Pixels();
+    presenter_.Show(pixels, surface.Width(), surface.Height(), Letterbox(out_w, out_h));
   }
 
   void SetCaption(const std::string& caption_cp1251) override {
@@ -186,21 +177,20 @@ class SdlBackend : public Backend {
 
  private:
   bool CreateWindow() {
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
     SDL_Rect usable{0, 0, kScreenWidth, kScreenHeight};
     SDL_GetDisplayUsableBounds(0, &usable);
-    // The largest whole multiple of 640x480 that fits, leaving room for the
-    // title bar.
+    // The asked multiple of 640x480, else the largest whole one that fits,
+    // leaving room for the title bar.
     const int scale =
-        std::max(1, std::min(usable.w / kScreenWidth, (usable.h - 40) / kScreenHeight));
+        window_scale_ > 0
+            ? window_scale_
+            : std::max(1, std::min(usable.w / kScreenWidth, (usable.h - 40) / kScreenHeight));
     window_ = SDL_CreateWindow(Cp1251ToUtf8(caption_).c_str(), SDL_WINDOWPOS_CENTERED,
                                SDL_WINDOWPOS_CENTERED, kScreenWidth * scale, kScreenHeight * scale,
                                SDL_WINDOW_RESIZABLE);
     if (!window_) return false;
     SDL_SetWindowMinimumSize(window_, kScreenWidth / 2, kScreenHeight / 2);
-    renderer_ = SDL_CreateRenderer(window_, -1, 0);
-    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    if (!renderer_) {
+    if (!presenter_.Open(window_)) {
       DestroyWindow();
       return false;
     }
@@ -212,21 +202,9 @@ class SdlBackend : public Backend {
     return true;
   }
 
-  bool CreateTexture(int width, int height) {
-    if (texture_) SDL_DestroyTexture(texture_);
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING,
-                                 width, height);
-    texture_width_ = width;
-    texture_height_ = height;
-    return texture_ != nullptr;
-  }
-
   void DestroyWindow() {
-    if (texture_) SDL_DestroyTexture(texture_);
-    if (renderer_) SDL_DestroyRenderer(renderer_);
+    presenter_.Close();
     if (window_) SDL_DestroyWindow(window_);
-    texture_ = nullptr;
-    renderer_ = nullptr;
     window_ = nullptr;
   }
 
@@ -406,10 +384,9 @@ class SdlBackend : public Backend {
   }
 
   SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* texture_ = nullptr;
-  int texture_width_ = 0, texture_height_ = 0;
+  SdlPresenter presenter_;
   int bits_ = 16;
+  int window_scale_ = 0;  // 0: the largest that fits
   std::string caption_;
   std::vector<uint32_t> palette_;
   std::vector<Pixel16> reduction_;
@@ -422,10 +399,10 @@ class SdlBackend : public Backend {
 
 }  // namespace
 
-std::unique_ptr<Backend> MakeSdlBackend() {
+std::unique_ptr<Backend> MakeSdlBackend(int window_scale) {
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return nullptr;
   SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);  // optional: no controllers without it
-  return std::make_unique<SdlBackend>();
+  return std::make_unique<SdlBackend>(window_scale);
 }
 
 }  // namespace platform

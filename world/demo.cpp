@@ -41,14 +41,6 @@ void PutUint16(uint8_t* out, uint16_t v) {
 
 uint16_t GetUint16(const uint8_t* in) { return static_cast<uint16_t>(in[0] | (in[1] << 8)); }
 
-bool EndsWithKdm(const std::string& name) {
-  if (name.size() < 4) return false;
-  std::string ext = name.substr(name.size() - 4);
-  std::transform(ext.begin(), ext.end(), ext.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return ext == ".kdm";
-}
-
 const std::string& EntryOr(const std::vector<std::string>& list, int index,
                            const std::string& fallback) {
   return index >= 0 && index < static_cast<int>(list.size()) ? list[index] : fallback;
@@ -110,14 +102,7 @@ bool IsSafeDemoName(const std::string& name) {
 }
 
 void ListDemos(app::TGameform& g) {
-  std::vector<std::string> names;
-  std::error_code ec;
-  for (std::filesystem::directory_iterator it(g.DataPath("demos"), ec), end; !ec && it != end;
-       it.increment(ec)) {
-    std::string name = it->path().filename().string();
-    if (EndsWithKdm(name) && !it->is_directory(ec)) names.push_back(name);
-  }
-  std::sort(names.begin(), names.end());
+  std::vector<std::string> names = paths::ListFiles(g.folders, "demos", "kdm");
   if (names.empty()) names.push_back("");
   g.menu.DemoList = std::move(names);
   g.menu.DemoIndex = 0;
@@ -151,10 +136,9 @@ void CreateDemoFile(app::TGameform& g) {
     return;
   }
   CloseDemoFile(g);
-  const std::string path = g.DataPath("demos/" + name + ".kdm");
-  std::error_code ec;
-  std::filesystem::create_directories(g.DataPath("demos"), ec);
-  g.demo.file = std::fopen(path.c_str(), "wb");
+  const std::string path = g.WritePath("demos/" + name + ".kdm");
+  g.demo.file =
+      paths::PrepareWrite(g.folders, path, nullptr) ? std::fopen(path.c_str(), "wb") : nullptr;
   if (!g.demo.file) {
     g.demo.RecordingName.clear();
     g.Report(platform::Cp1251("Не удалось создать демо: ") + name + ".kdm");

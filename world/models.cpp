@@ -42,10 +42,6 @@ std::string Lower(std::string s) {
   return s;
 }
 
-bool EndsWithNoCase(const std::string& s, const std::string& suffix) {
-  return s.size() >= suffix.size() && Lower(s.substr(s.size() - suffix.size())) == suffix;
-}
-
 // A name that stays inside its folder: no separators, no "..", no drive.
 bool IsPlainFileName(const std::string& name) {
   if (name.empty() || name == ".") return false;
@@ -67,15 +63,17 @@ std::string FindInFolder(const std::string& folder, const std::string& name) {
   return "";
 }
 
-// Sorted names of the entries of a folder that pass `keep`.
-template <class Keep>
-std::vector<std::string> SortedEntries(const std::string& folder, Keep keep) {
-  std::vector<std::string> names;
-  std::error_code ec;
-  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
-    if (keep(*it)) names.push_back(it->path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
+// The folder models/<folder_name> that holds the description (the home
+// folder's first; its pictures and sounds go with it), and the
+// description's path in *kmd; empty when neither has it.
+std::string ModelFolder(const app::TGameform& g, const std::string& folder_name,
+                        const std::string& kmd_name, std::string* kmd) {
+  for (const std::string& root : paths::ReadRoots(g.folders)) {
+    const std::string folder = (fs::path(root) / "models" / folder_name).string();
+    *kmd = FindInFolder(folder, kmd_name);
+    if (!kmd->empty()) return folder;
+  }
+  return "";
 }
 
 // Section "main" of a .kmd.  Section and key names ignore case and the
@@ -268,17 +266,8 @@ void SplitModelEntry(const std::string& entry, std::string* folder, std::string*
 
 void ListModels(app::TGameform& g) {
   g.ModelList.clear();
-  const std::string root = g.DataPath("models");
-  const auto folders = SortedEntries(root, [](const fs::directory_entry& e) {
-    std::error_code ec;
-    return e.is_directory(ec);
-  });
-  for (const std::string& folder : folders) {
-    const auto files = SortedEntries(root + "/" + folder, [](const fs::directory_entry& e) {
-      std::error_code ec;
-      return e.is_regular_file(ec) && EndsWithNoCase(e.path().filename().string(), ".kmd");
-    });
-    for (const std::string& file : files)
+  for (const std::string& folder : paths::ListFolders(g.folders, "models")) {
+    for (const std::string& file : paths::ListFiles(g.folders, "models/" + folder, "kmd"))
       g.ModelList.push_back(folder + "-" + file.substr(0, file.find('.')));
   }
 }
@@ -297,8 +286,8 @@ bool LoadModel(app::TGameform& g, int number, int index) {
   if (!IsPlainFileName(folder_name) || !IsPlainFileName(model_name))
     return report(platform::Cp1251("недопустимое имя модели"));
 
-  const std::string folder = g.DataPath("models/" + folder_name);
-  const std::string kmd = FindInFolder(folder, model_name + ".kmd");
+  std::string kmd;
+  const std::string folder = ModelFolder(g, folder_name, model_name + ".kmd", &kmd);
   KeyValues keys;
   if (kmd.empty() || !ReadDescription(kmd, &keys))
     return report(platform::Cp1251("нет такого файла"));

@@ -23,6 +23,7 @@
 #include "app/frame_loop.h"
 #include "app/gameform1.h"
 #include "app/startup.h"
+#include "paths/paths.h"
 #include "platform/backend.h"
 #include "world/demo.h"
 #include "world/match_start.h"
@@ -82,7 +83,7 @@ class FuzzGame {
       fs::create_symlink(fs::absolute(entry.path()),
                          root_ / "baseru" / "system" / entry.path().filename());
     std::vector<std::string> maps = options.maps;
-    if (options.all_maps) maps = app::ListFiles((data_ / "maps").string(), "kmp");
+    if (options.all_maps) maps = paths::ListFiles(paths::Folders{data_.string(), "", ""}, "maps", "kmp");
     for (const std::string& map : maps)
       fs::create_symlink(fs::absolute(data_ / "maps" / map), root_ / "baseru" / "maps" / map);
     if (options.link_models)

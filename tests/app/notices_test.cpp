@@ -26,6 +26,7 @@ bool StartsWith(const std::string& text, const std::string& prefix) {
 
 struct NoticeSeen {
   std::string text;
+  std::string screenshots;  // the folder screenshots go to
   std::string last_console_line;
   uint16_t state = 0;
 };
@@ -41,6 +42,7 @@ NoticeSeen Notice(const TestDataDir& dir, const std::string& script, int64_t at,
     if (act) act(g);
     seen.text = g.notice.frames_left > 0 ? g.notice.text : "";
     seen.state = g.GameState;
+    seen.screenshots = g.folders.screenshots;
     seen.last_console_line = g.console.ConsoleLines.empty() ? "" : g.console.ConsoleLines.back();
   });
   return seen;
@@ -51,16 +53,17 @@ TEST(Notices, ScreenshotNamesItsFile) {
   const NoticeSeen seen = Notice(dir, "1 start arena.kmp\n3 key 116 down\n", 3);
   const std::string prefix = platform::Cp1251("скриншот сохранён: ");
   ASSERT_TRUE(StartsWith(seen.text, prefix)) << seen.text;
-  EXPECT_TRUE(fs::exists(fs::path(dir.Root()) / seen.text.substr(prefix.size())));
+  EXPECT_TRUE(fs::exists(fs::path(seen.screenshots) / seen.text.substr(prefix.size())));
 }
 
 TEST(Notices, ScreenshotThatCannotBeWrittenSaysSo) {
   TestDataDir dir;
   const NoticeSeen seen = Notice(dir, "1 start arena.kmp\n", 2, [](app::TGameform& g) {
-    const std::string base_dir = g.base_dir;
-    g.base_dir = "/nonexistent-folder";
+    // A file where the folder should be: nothing can be written under it.
+    const std::string folder = g.folders.screenshots;
+    g.folders.screenshots = g.DataPath("config.cfg") + "/shots";
     app::ScreenshotWithNotice(g);
-    g.base_dir = base_dir;
+    g.folders.screenshots = folder;
   });
   EXPECT_TRUE(StartsWith(seen.text, platform::Cp1251("Не удалось записать скриншот")));
   EXPECT_EQ(seen.last_console_line, seen.text);
