@@ -8,6 +8,8 @@
 #include "app/command_line.h"
 #include "app/frame_loop.h"
 #include "app/gameform1.h"
+#include "app/gamepads.h"
+#include "app/pause.h"
 #include "app/startup.h"
 #include "net/net.h"
 #include "platform/backend.h"
@@ -26,7 +28,8 @@ void DispatchEvent(TGameform& g, const platform::Event& event) {
       FormKeyDown(g, event.key, event.shift);
       break;
     case Type::MouseDown:
-      if (!net::TakeMouseButton(g, event.button, true)) world::ScrMouseDown(g, event.button);
+      if (!MatchPaused(g) && !net::TakeMouseButton(g, event.button, true))
+        world::ScrMouseDown(g, event.button);
       break;
     case Type::MouseUp:
       if (!net::TakeMouseButton(g, event.button, false)) world::ScrMouseUp(g, event.button);
@@ -35,6 +38,11 @@ void DispatchEvent(TGameform& g, const platform::Event& event) {
       g.RequestQuit();
       break;
     case Type::KeyUp:
+      break;
+    case Type::PadDown:
+    case Type::PadAdded:
+    case Type::PadRemoved:
+      HandlePadEvent(g, event);
       break;
   }
 }

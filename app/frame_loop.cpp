@@ -6,6 +6,9 @@
 #include "app/match_screen.h"
 #include "app/menus.h"
 #include "app/replay_controls.h"
+#include "app/notices.h"
+#include "app/pause.h"
+#include "app/shared_view.h"
 #include "bot/bot.h"
 #include "combat/frame_steps.h"
 #include "combat/weapons.h"
@@ -105,6 +108,7 @@ std::string CaptionText(TGameform& g, bool with_clock) {
 
 void FlipScreen(TGameform& g) {
   g.canvas.Release();
+  DrawNotice(g);
   g.backend.Present(g.surface);
   SetCaption(g);
 }
@@ -177,6 +181,7 @@ void MatchFrame(TGameform& g) {
 
   UpdatePlayers(g);  // 13
   DrawEffects(g);    // 14
+  EndSharedView(g);
   if (g.settings.gameinfo == 1) DrawHud(g);  // 15
   if (!g.demo.RecordingName.empty() || net::StreamsFrames(g)) {  // 16
     uint8_t frame[world::kDemoFrameSize];
@@ -186,8 +191,8 @@ void MatchFrame(TGameform& g) {
   }
 
   DrawFullScreenTexts(g);  // 17
-  net::DrawNotice(g);
   g.canvas.Release();
+  DrawNotice(g);
   if (ShowReplayFrame(g)) {  // a replay's jumps and fast play skip frames
     g.backend.Present(g.surface);
     // 18: the clock even when a limit has just ended the match, since this
@@ -207,7 +212,8 @@ void TimeTimer(TGameform& g) {
   // streamed one): elsewhere the pointer is free and its travel is dropped,
   // so none of it is kept for later.
   const bool live =
-      state == gsMatch && g.MatchActive && (!g.Replaying || net::IsStreamReplay(g));
+      state == gsMatch && g.MatchActive && (!g.Replaying || net::IsStreamReplay(g)) &&
+      !MatchPaused(g);
   g.backend.CaptureMouse(live);
   if (!live) g.backend.TakeMouseOffsetX();
   if (!IsSingleState(state)) {
@@ -221,7 +227,7 @@ void TimeTimer(TGameform& g) {
   } else if (state == gsMatch) {
     if (g.Replaying)
       ReplayTimerTick(g);  // pause and speed
-    else
+    else if (!DrawPausedMatch(g))
       MatchFrame(g);
   } else if (state == gsConsole) {
     console::DrawConsole(g);
@@ -235,6 +241,7 @@ void FormKeyDown(TGameform& g, int key, int shift) {
   HandleGlobalKey(g, key);
   switch (g.GameState) {
     case gsMatch:
+      if (HandlePauseKey(g, key)) break;
       if (net::IsStreamReplay(g) || !HandleReplayKey(g, key)) HandleMatchKey(g, key);
       break;
     case gsConsole:

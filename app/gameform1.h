@@ -17,6 +17,10 @@
 #include <vector>
 
 #include "app/replay_controls.h"
+#include "app/gamepads.h"
+#include "app/notices.h"
+#include "app/pause.h"
+#include "app/shared_view.h"
 #include "bot/bot.h"
 #include "combat/combat_state.h"
 #include "console/settings.h"
@@ -140,6 +144,12 @@ class TGameform {
   // Ask the event loop to end (the window closes).
   void RequestQuit() { quit_requested = true; }
   void AddConsoleLine(const std::string& line_cp1251) { console.ConsoleLines.push_back(line_cp1251); }
+  // A failure the player should see: the console line, and the same line
+  // as the on-screen notice.
+  void Report(const std::string& line_cp1251) {
+    AddConsoleLine(line_cp1251);
+    notice.Show(line_cp1251);
+  }
   void PlaySound(const std::string& name) { snd.Play(name); }
   int Random(int n) { return rng.Random(n); }
 
@@ -183,6 +193,11 @@ class TGameform {
   world::DemoState demo;
   ReplayControlState replay_controls;
   std::unique_ptr<net::NetState, net::NetStateDeleter> net;  // network play, when on
+  // Couch play: the shared view, pause, notices and the two controllers.
+  SharedViewState shared_view;
+  PauseState pause;
+  NoticeState notice;
+  PadPlayState pads;
 };
 
 }  // namespace app

@@ -5,6 +5,8 @@
 #include <cmath>
 
 #include "app/gameform1.h"
+#include "app/gamepads.h"
+#include "app/shared_view.h"
 #include "combat/weapons.h"
 #include "console/interpreter.h"
 #include "console/keys.h"
@@ -17,7 +19,7 @@ namespace {
 
 constexpr int kVkEscape = 27;
 constexpr int kVkF1 = 112, kVkF2 = 113, kVkF3 = 114, kVkF4 = 115;
-constexpr int kVkF5 = 116, kVkF6 = 117, kVkF7 = 118, kVkF8 = 119;
+constexpr int kVkF5 = 116, kVkF6 = 117, kVkF7 = 118, kVkF8 = 119, kVkF9 = 120;
 constexpr int kVkTilde = 192;
 
 // The input states one player is steered by.
@@ -93,6 +95,7 @@ void UpdateInput(TGameform& g) {
     }
     g.InputStates[s] = on ? 1 : 0;
   }
+  AddPadStates(g);
 }
 
 void ApplyControls(TGameform& g) {
@@ -112,7 +115,7 @@ void ApplyControls(TGameform& g) {
     StepByKeys(g, *p2, kPlayer2Keys);
   }
   // Taking the offset re-centres the cursor, alive or not.
-  const int dx = g.backend.TakeMouseOffsetX();
+  const int dx = g.backend.TakeMouseOffsetX() + TakePadTurn(g);
   int remote_turn = 0;
   if (net::TakeRemoteTurn(g, &remote_turn)) {  // a network player 2 turns by its own mouse
     if (p2_alive && remote_turn != 0) p2->Turn(remote_turn);
@@ -130,12 +133,14 @@ void UpdateCamera(TGameform& g) {
       g.world.CameraX = 300 - world::Rnd(p2->x);
       g.world.CameraY = 220 - world::Rnd(p2->y);
     }
+  } else if (g.settings.cameratype == console::kSharedViewCamera) {
+    BeginSharedView(g);
   }
 }
 
 bool HandleGlobalKey(TGameform& g, int key) {
   if (key == kVkF5) {
-    TakeScreenshot(g);
+    ScreenshotWithNotice(g);
     return true;
   }
   if (!g.MatchActive) return false;
@@ -148,6 +153,9 @@ bool HandleGlobalKey(TGameform& g, int key) {
       return true;
     case kVkF8:
       g.settings.cameratype = 2;
+      return true;
+    case kVkF9:
+      g.settings.cameratype = console::kSharedViewCamera;
       return true;
     case kVkF4:
       console::ExecuteLine(g, "]exec slow");

@@ -24,6 +24,9 @@ bool HandleGlobalKey(TGameform& g, int key);
 void HandleMatchKey(TGameform& g, int key);
 // F5: the back surface as a 640x480 BMP; returns the file name written.
 std::string TakeScreenshot(TGameform& g);
+// F5 as the player presses it: the screenshot, and a notice of its name or
+// of the failure.
+void ScreenshotWithNotice(TGameform& g);
 bool SaveSurfaceBmp(TGameform& g, const std::string& path);
 
 }  // namespace app

@@ -1,5 +1,5 @@
-// The options menu: frame-rate display, full screen, and the way to the
-// key-binding screen.
+// The options menu: frame-rate display, full screen, the way to the
+// key-binding screen, and the shared view for big maps.
 #include "app/gameform1.h"
 #include "app/menu_common.h"
 
@@ -7,9 +7,9 @@ namespace app::menu {
 
 namespace {
 
-constexpr int kRows = 3;
-enum Row { kShowFps = 1, kFullScreen, kKeys };
-constexpr int kRowY[] = {0, 210, 230, 260};
+constexpr int kRows = 4;
+enum Row { kShowFps = 1, kFullScreen, kKeys, kSharedView };
+constexpr int kRowY[] = {0, 210, 230, 260, 290};
 
 // Switching is finalize, change the option, initialize again; the back end
 // owns the window border and the 640x480 client area.
@@ -28,9 +28,11 @@ void DrawOptionsMenu(TGameform& g) {
   Label(g, 230, kRowY[kFullScreen], "во весь экран");
   Label(g, 271, kRowY[kKeys], "кнопки", kValueColor);
   Value(g, kRowY[kShowFps], YesNo(g.settings.showfps != 0));
+  Label(g, 211, kRowY[kSharedView], "общий вид карты");
   Value(g, kRowY[kFullScreen], YesNo(g.menu.FullScreen != 0));
+  Value(g, kRowY[kSharedView], YesNo(g.settings.sharedview != 0));
   const int row = g.menu.MenuItem;
-  if (row >= kShowFps && row <= kKeys) Marker(g, kRowY[row]);
+  if (row >= kShowFps && row <= kSharedView) Marker(g, kRowY[row]);
 }
 
 void OptionsMenuKey(TGameform& g, int key) {
@@ -46,6 +48,10 @@ void OptionsMenuKey(TGameform& g, int key) {
       break;
     case kKeys:
       if (key == kKeyEnter) Enter(g, gsKeys, 1);
+      break;
+    case kSharedView:
+      if (key == kKeyLeft) g.settings.sharedview = 1;
+      if (key == kKeyRight) g.settings.sharedview = 0;
       break;
     default:
       break;

@@ -7,7 +7,6 @@
 #include "app/frame_loop.h"
 #include "app/gameform1.h"
 #include "app/menu_common.h"
-#include "net/net.h"
 #include "world/demo.h"
 #include "world/demo_length.h"
 #include "world/map.h"
@@ -49,7 +48,6 @@ void DrawMenuScreen(TGameform& g) {
     default:
       return;  // not a menu state: nothing drawn, no flip
   }
-  net::DrawNotice(g);
   g.canvas.Release();
   FlipScreen(g);
 }

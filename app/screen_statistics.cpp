@@ -2,6 +2,7 @@
 // names, frags and deaths.
 #include "app/gameform1.h"
 #include "app/menu_common.h"
+#include "app/shared_view.h"
 #include "platform/text_codec.h"
 
 namespace app::menu {
@@ -16,7 +17,7 @@ constexpr int kColumn1 = 250, kColumn2 = 370;
 
 void DrawStatistics(TGameform& g) {
   if (g.world.map) {
-    g.world.map->Draw(g);
+    DrawMapBackdrop(g);
   } else {
     g.surface.Fill(0);  // no match has loaded a map yet
   }

@@ -7,6 +7,7 @@
 #include "app/gameform1.h"
 #include "app/match_screen.h"
 #include "platform/file_access.h"
+#include "platform/text_codec.h"
 
 namespace app {
 namespace {
@@ -70,6 +71,15 @@ std::string TakeScreenshot(TGameform& g) {
   const std::string name = std::to_string(g.Random(9999999)) + ".bmp";
   const std::string path = g.folders.screenshots + "/" + name;
   return paths::PrepareWrite(g.folders, path, nullptr) && SaveSurfaceBmp(g, path) ? name : "";
+}
+
+void ScreenshotWithNotice(TGameform& g) {
+  const std::string name = TakeScreenshot(g);
+  if (name.empty()) {
+    g.Report(platform::Cp1251("Не удалось записать скриншот в ") + g.folders.screenshots);
+  } else {
+    g.notice.Show(platform::Cp1251("скриншот сохранён: ") + name);
+  }
 }
 
 }  // namespace app

@@ -233,6 +233,7 @@ const std::vector<Command>& Commands() {
     t.push_back(Number("maxfps", Get<&S::maxfps>, Put<&S::maxfps>, Fixed<0, 99999>).Silent());
     t.push_back(Color("gameinfocolor", &S::gameinfocolor).Saved(27));
     t.push_back(Number("cameratype", Get<&S::cameratype>, Put<&S::cameratype>, Fixed<0, 1>));
+    t.push_back(OnOff("sharedview", Get<&S::sharedview>, Put<&S::sharedview>).Saved(28));
     t.push_back(Act("host", net::HostCommand));
     t.push_back(Act("connect", net::ConnectCommand));
     t.push_back(Act("spectate", net::SpectateCommand));

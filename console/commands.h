@@ -22,7 +22,7 @@ namespace console {
 // early exit; a matching command sets (argument given) or answers (none).
 void RunCommands(app::TGameform& g, const CommandWords& words);
 
-// Lines 13..27 of config.cfg: each saved setting as "<name> <value>", in
+// Lines 13.. of config.cfg: each saved setting as "<name> <value>", in
 // the order the script keeps them.
 std::vector<std::string> SavedSettingLines(app::TGameform& g);
 

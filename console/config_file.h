@@ -11,7 +11,8 @@ namespace app { class TGameform; }
 
 namespace console {
 
-// The 27 lines of config.cfg for the current settings and keys.
+// The lines of config.cfg for the current settings and keys: the 27 the
+// script has always kept, then the settings added since (sharedview).
 std::vector<std::string> BuildConfigScript(app::TGameform& g);
 // Writes lines with CR LF to path through the temporary file
 // "<path>.tmp", renamed into place once it is complete; on any failure

@@ -81,7 +81,7 @@ void HandleConsoleKey(app::TGameform& g, int key, int shift) {
 }
 
 void DrawConsole(app::TGameform& g) {
-  if (g.world.map) g.world.map->Draw(g);
+  app::DrawMapBackdrop(g);
   g.surface.FillRect({0, 0, 640, 240}, 0);
   g.surface.FillRect({0, 240, 640, 241}, 14);  // blue 14 of 31: the line under the page
 

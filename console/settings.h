@@ -9,6 +9,10 @@
 
 namespace console {
 
+// cameratype of the shared view: F9, or a match start with sharedview 1 on a
+// map larger than the screen.  The console command keeps its 0..1.
+constexpr uint8_t kSharedViewCamera = 3;
+
 struct Settings {
   std::string p1name = "KILLER";
   std::string p2name = "ROLLER";
@@ -29,7 +33,8 @@ struct Settings {
   uint8_t cameratype = 0;
   int32_t p1model = 0;
   int32_t p2model = 1;
-  int32_t maxfps = 25;  // the frame timer's interval in milliseconds
+  int32_t maxfps = 25;     // the frame timer's interval in milliseconds
+  uint8_t sharedview = 0;  // start big-map matches in the shared view
 };
 
 }  // namespace console

@@ -151,27 +151,8 @@ void ReadStreamFrame(app::TGameform& g) {
   ++s->next_frame;
 }
 
-void ShowNotice(app::TGameform& g, const std::string& cp1251) {
-  g.AddConsoleLine(cp1251);
-  if (NetState* s = State(g)) {
-    s->notice = cp1251;
-    s->notice_until = Clock::now() + kNoticeTime;
-  }
-}
-
-void DrawNotice(app::TGameform& g) {
-  NetState* s = State(g);
-  if (!s || s->notice.empty() || Clock::now() > s->notice_until) return;
-  const int width = static_cast<int>(s->notice.size()) * 8 + 16;
-  const int left = std::max(0, 320 - width / 2);
-  g.canvas.SetBrush(platform::MakeColor(0, 0, 0), false);
-  g.canvas.SetPen(platform::MakeColor(176, 88, 63), 1);
-  g.canvas.Rectangle(left, 20, left + width, 44);
-  g.canvas.SetFont("courier new ", 9, platform::MakeColor(255, 230, 140), true);
-  g.canvas.SetBrush(platform::MakeColor(0, 0, 0), true);
-  g.canvas.TextOut(left + 8, 25, s->notice);
-  g.canvas.SetPen(platform::MakeColor(0, 0, 0), 1);
-}
+// The game's own notice line, so network news looks like any other.
+void ShowNotice(app::TGameform& g, const std::string& cp1251) { g.Report(cp1251); }
 
 bool ParseAddress(const std::string& text, std::string* address, uint16_t* port) {
   const size_t colon = text.rfind(':');

@@ -15,7 +15,7 @@
 //   StreamFrame    match frame step 16 on the host;
 //   AfterFrame     after the frame: the host's frames out;
 //   TakeMouseButton  mouse buttons, before the game sees them;
-//   DrawNotice     over the match and the menus.
+//   ShowNotice     news for the player: the game's notice line and console.
 #pragma once
 
 #include <cstdint>
@@ -67,7 +67,6 @@ bool TakeMouseButton(app::TGameform& g, int button, bool down);
 
 // A line of text shown for a few seconds over whatever is drawn.
 void ShowNotice(app::TGameform& g, const std::string& cp1251);
-void DrawNotice(app::TGameform& g);
 
 // "netstatus": the role, peers, round trip, loss, frames behind, dropped
 // packets; one console line each.

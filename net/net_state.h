@@ -20,7 +20,6 @@ namespace net {
 using Clock = std::chrono::steady_clock;
 
 constexpr auto kSilenceLimit = std::chrono::milliseconds(kTimeoutMs);
-constexpr auto kNoticeTime = std::chrono::seconds(5);
 // A client never holds more frames than this ahead of the one it plays.
 constexpr uint32_t kMaxFramesAhead = 8192;
 // The host keeps a match's frames for late spectators, up to this many
@@ -71,8 +70,6 @@ struct NetState {
   NetRole role = NetRole::kHost;
   Session session;
   NetStats stats;
-  std::string notice;  // Windows-1251
-  Clock::time_point notice_until;
 
   // Host.
   std::vector<RemotePeer> peers;

@@ -18,12 +18,29 @@ namespace platform {
 
 constexpr int kShiftFlag = 1;
 
+// Game controllers sit in two slots: the first one plugged in takes slot 0,
+// the next slot 1, and a controller keeps its slot until it is unplugged.
+constexpr int kPadSlots = 2;
+// clang-format off
+enum PadButton {
+  kPadA, kPadB, kPadX, kPadY, kPadStart, kPadBack, kPadUp, kPadDown, kPadLeft, kPadRight
+};
+// clang-format on
+
+struct PadState {
+  bool connected = false;
+  int move_x = 0, move_y = 0;  // left stick or d-pad: -1, 0 or 1 each, y down
+  double turn = 0;             // right stick, -1 (left) .. 1 (right); 0 in the dead zone
+  bool fire = false;           // right trigger or A held
+};
+
 struct Event {
-  enum class Type { KeyDown, KeyUp, MouseDown, MouseUp, Close };
+  enum class Type { KeyDown, KeyUp, MouseDown, MouseUp, Close, PadDown, PadAdded, PadRemoved };
   Type type = Type::KeyDown;
   int key = 0;     // virtual-key code for key events
   int shift = 0;   // kShiftFlag when Shift is held
-  int button = 0;  // 1 left, 2 right, 3 middle for mouse events
+  int button = 0;  // 1 left, 2 right, 3 middle for mouse events; a PadButton for PadDown
+  int pad = 0;     // controller slot for Pad* events
 };
 
 class Backend {
@@ -44,8 +61,11 @@ class Backend {
   // Whether a key (virtual-key code) is held now; false for every key while
   // the window has no focus.
   virtual bool KeyDown(int vk) const = 0;
-  // Joystick: directions switch states 0..3, button n state 3 + n.
+  // Joystick: directions switch states 0..3, button n state 3 + n.  Only
+  // while exactly one controller is connected; two drive a player each.
   virtual bool JoystickState(int state) const = 0;
+  // The controller in a slot (0 or 1), as it is held now.
+  virtual PadState Pad(int) const { return PadState(); }
   // Horizontal mouse travel since the last call, in desktop pixels
   // whatever the window's size, as in a 640x480 window shown 1:1 (player
   // 2 turns by it).
@@ -79,6 +99,9 @@ class HeadlessBackend : public Backend {
   bool PollEvent(Event* event) override;
   bool KeyDown(int vk) const override { return vk > 0 && vk < 256 && keys_[vk]; }
   bool JoystickState(int) const override { return false; }
+  PadState Pad(int slot) const override {
+    return slot >= 0 && slot < kPadSlots ? pads_[slot] : PadState();
+  }
   int TakeMouseOffsetX() override { int d = mouse_dx_; mouse_dx_ = 0; return d; }
   void CaptureMouse(bool on) override {
     if (on && !mouse_captured_) mouse_dx_ = 0;
@@ -93,6 +116,9 @@ class HeadlessBackend : public Backend {
   void PushEvent(const Event& event) { queue_.push_back(event); }
   void SetKey(int vk, bool down) { if (vk > 0 && vk < 256) keys_[vk] = down; }
   void MoveMouse(int dx) { mouse_dx_ += dx; }
+  void SetPad(int slot, const PadState& pad) {
+    if (slot >= 0 && slot < kPadSlots) pads_[slot] = pad;
+  }
   void AdvanceTime(uint64_t ms) { now_ms_ += ms; }
   const std::string& Caption() const { return caption_; }
   int Presents() const { return presents_; }
@@ -105,6 +131,7 @@ class HeadlessBackend : public Backend {
   bool keys_[256] = {};
   int mouse_dx_ = 0;
   bool mouse_captured_ = false;
+  PadState pads_[kPadSlots];
   uint64_t now_ms_ = 0;
   std::string caption_;
   int presents_ = 0;

@@ -14,6 +14,7 @@
 #include "platform/backend.h"
 #include "platform/keymap.h"
 #include "platform/sdl_audio.h"
+#include "platform/sdl_pad_buttons.h"
 #include "platform/sdl_present.h"
 #include "platform/text_codec.h"
 
@@ -21,6 +22,15 @@ namespace platform {
 namespace {
 
 constexpr int kStickDeadZone = 16000;
+constexpr int kTurnDeadZone = 8000;  // turning is proportional, so it starts earlier
+constexpr int kTriggerPressed = 16000;
+
+// SDL's controller buttons as the game names them; -1: not used.
+int GameButton(int sdl_button) {
+  for (const SdlPadButton& b : kSdlPadButtons)
+    if (b.sdl == sdl_button) return b.game;
+  return -1;
+}
 
 class SdlBackend : public Backend {
  public:
@@ -30,7 +40,8 @@ class SdlBackend : public Backend {
 
   ~SdlBackend() override {
     audio_.Shutdown();
-    if (controller_) SDL_GameControllerClose(controller_);
+    for (SDL_GameController*& c : controllers_)
+      if (c) SDL_GameControllerClose(c);
     DestroyWindow();
     SDL_Quit();
   }
@@ -75,12 +86,13 @@ class SdlBackend : public Backend {
   bool KeyDown(int vk) const override { return vk > 0 && vk < 256 && keys_[vk] && Active(); }
 
   bool JoystickState(int state) const override {
-    if (!controller_ || !Active()) return false;
+    SDL_GameController* controller = OnlyController();
+    if (!controller || !Active()) return false;
     const auto axis = [&](SDL_GameControllerAxis a) {
-      return SDL_GameControllerGetAxis(controller_, a);
+      return SDL_GameControllerGetAxis(controller, a);
     };
     const auto button = [&](SDL_GameControllerButton b) {
-      return SDL_GameControllerGetButton(controller_, b) != 0;
+      return SDL_GameControllerGetButton(controller, b) != 0;
     };
     switch (state) {
       case 0:
@@ -102,6 +114,31 @@ class SdlBackend : public Backend {
                button(static_cast<SDL_GameControllerButton>(index));
       }
     }
+  }
+
+  PadState Pad(int slot) const override {
+    PadState pad;
+    if (slot < 0 || slot >= kPadSlots || !controllers_[slot]) return pad;
+    SDL_GameController* c = controllers_[slot];
+    const auto axis = [&](SDL_GameControllerAxis a) { return SDL_GameControllerGetAxis(c, a); };
+    const auto button = [&](SDL_GameControllerButton b) {
+      return SDL_GameControllerGetButton(c, b) != 0;
+    };
+    const auto direction = [](int stick, bool low, bool high) {
+      if (low || stick < -kStickDeadZone) return -1;
+      if (high || stick > kStickDeadZone) return 1;
+      return 0;
+    };
+    pad.connected = true;
+    pad.move_x = direction(axis(SDL_CONTROLLER_AXIS_LEFTX), button(SDL_CONTROLLER_BUTTON_DPAD_LEFT),
+                           button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT));
+    pad.move_y = direction(axis(SDL_CONTROLLER_AXIS_LEFTY), button(SDL_CONTROLLER_BUTTON_DPAD_UP),
+                           button(SDL_CONTROLLER_BUTTON_DPAD_DOWN));
+    const int turn = axis(SDL_CONTROLLER_AXIS_RIGHTX);
+    if (std::abs(turn) > kTurnDeadZone) pad.turn = std::max(-1.0, turn / 32767.0);
+    pad.fire =
+        button(SDL_CONTROLLER_BUTTON_A) || axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT) > kTriggerPressed;
+    return pad;
   }
 
   int TakeMouseOffsetX() override {
@@ -249,6 +286,56 @@ class SdlBackend : public Backend {
     }
   }
 
+  // The slot of a controller by its joystick instance id; -1: none.
+  int SlotOf(SDL_JoystickID id) const {
+    for (int slot = 0; slot < kPadSlots; ++slot)
+      if (controllers_[slot] &&
+          SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controllers_[slot])) == id)
+        return slot;
+    return -1;
+  }
+
+  // The one connected controller, or null when none or two are.
+  SDL_GameController* OnlyController() const {
+    if (controllers_[0] && controllers_[1]) return nullptr;
+    return controllers_[0] ? controllers_[0] : controllers_[1];
+  }
+
+  // A controller plugged in (device index) takes the first free slot; a
+  // third one is left alone.
+  bool PlugController(int device_index, Event* event) {
+    const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(device_index);
+    if (SlotOf(id) >= 0) return false;  // announced twice
+    for (int slot = 0; slot < kPadSlots; ++slot) {
+      if (controllers_[slot]) continue;
+      controllers_[slot] = SDL_GameControllerOpen(device_index);
+      if (!controllers_[slot]) return false;
+      event->type = Event::Type::PadAdded;
+      event->pad = slot;
+      return true;
+    }
+    return false;
+  }
+
+  // A third controller, plugged in while both slots were taken, takes the
+  // slot that has just been freed.
+  void AdoptWaitingController(int slot) {
+    for (int i = 0; i < SDL_NumJoysticks() && !controllers_[slot]; ++i)
+      if (SDL_IsGameController(i) && SlotOf(SDL_JoystickGetDeviceInstanceID(i)) < 0)
+        controllers_[slot] = SDL_GameControllerOpen(i);
+  }
+
+  bool UnplugController(SDL_JoystickID id, Event* event) {
+    const int slot = SlotOf(id);
+    if (slot < 0) return false;
+    SDL_GameControllerClose(controllers_[slot]);
+    controllers_[slot] = nullptr;
+    AdoptWaitingController(slot);
+    event->type = Event::Type::PadRemoved;
+    event->pad = slot;
+    return true;
+  }
+
   void ReleaseAllKeys() { std::fill(std::begin(keys_), std::end(keys_), false); }
 
   // One SDL event to a game event; false when the game gets none for it.
@@ -286,15 +373,18 @@ class SdlBackend : public Backend {
         mouse_travel_ += e.motion.xrel;
         return false;
       case SDL_CONTROLLERDEVICEADDED:
-        if (!controller_) controller_ = SDL_GameControllerOpen(e.cdevice.which);
-        return false;
+        return PlugController(e.cdevice.which, event);
       case SDL_CONTROLLERDEVICEREMOVED:
-        if (controller_ &&
-            SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller_)) == e.cdevice.which) {
-          SDL_GameControllerClose(controller_);
-          controller_ = nullptr;
-        }
-        return false;
+        return UnplugController(e.cdevice.which, event);
+      case SDL_CONTROLLERBUTTONDOWN: {
+        const int slot = SlotOf(e.cbutton.which);
+        const int button = GameButton(e.cbutton.button);
+        if (slot < 0 || button < 0) return false;
+        event->type = Event::Type::PadDown;
+        event->pad = slot;
+        event->button = button;
+        return true;
+      }
       case SDL_AUDIODEVICEREMOVED:
         if (!e.adevice.iscapture) audio_.DeviceLost();
         return false;
@@ -314,7 +404,7 @@ class SdlBackend : public Backend {
   bool keys_[256] = {};
   double mouse_travel_ = 0;  // desktop pixels not yet taken
   bool mouse_captured_ = false;
-  SDL_GameController* controller_ = nullptr;
+  SDL_GameController* controllers_[kPadSlots] = {};
   SdlAudioDevice audio_;
 };
 

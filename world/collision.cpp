@@ -151,6 +151,12 @@ bool IsOnScreen(const app::TGameform& g, double x, double y) {
       const int sx = rx + g.world.CameraX, sy = ry + g.world.CameraY;
       return sx >= -20 && sx < 660 && sy >= -20 && sy < 500;
     }
+    case console::kSharedViewCamera: {
+      // The whole map is drawn, onto a picture at least as big as the screen.
+      const int w = map ? std::max(map->Width, 640) : 640;
+      const int h = map ? std::max(map->Height, 480) : 480;
+      return rx >= -20 && rx < w + 20 && ry >= -20 && ry < h + 20;
+    }
     default:
       return false;
   }

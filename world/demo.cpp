@@ -133,7 +133,7 @@ void CreateDemoFile(app::TGameform& g) {
   if (!IsSafeDemoName(name)) {
     g.demo.RecordingName.clear();
     g.menu.RecordDemoName.clear();
-    g.AddConsoleLine(platform::Cp1251("Недопустимое имя демо: ") + name);
+    g.Report(platform::Cp1251("Недопустимое имя демо: ") + name);
     return;
   }
   CloseDemoFile(g);
@@ -144,7 +144,7 @@ void CreateDemoFile(app::TGameform& g) {
                     : nullptr;
   if (!g.demo.file) {
     g.demo.RecordingName.clear();
-    g.AddConsoleLine(platform::Cp1251("Не удалось создать демо: ") + name + ".kdm");
+    g.Report(platform::Cp1251("Не удалось создать демо: ") + name + ".kdm");
     return;
   }
 
@@ -166,7 +166,7 @@ void CreateDemoFile(app::TGameform& g) {
   if (!ok) {
     CloseDemoFile(g);
     g.demo.RecordingName.clear();
-    g.AddConsoleLine(platform::Cp1251("Ошибка записи демо: ") + name + ".kdm");
+    g.Report(platform::Cp1251("Ошибка записи демо: ") + name + ".kdm");
   }
 }
 

@@ -42,7 +42,7 @@ void EndReplayAtFileEnd(app::TGameform& g) {
 }
 
 void ReplayFailed(app::TGameform& g, const std::string& reason_cp1251) {
-  g.AddConsoleLine(reason_cp1251);
+  g.Report(reason_cp1251);
   EndReplayAtFileEnd(g);
 }
 
@@ -151,6 +151,7 @@ void PrepareReplay(app::TGameform& g) {
 void BeginReplay(app::TGameform& g) {
   const int map_index = FindRecordedMap(g);
   if (map_index < 0) {
+    g.notice.Show(platform::Cp1251("Нет карты демо: ") + g.demo.header.map);
     RefuseReplay(g);
     return;
   }
@@ -161,11 +162,15 @@ void BeginReplay(app::TGameform& g) {
   auto map = std::make_unique<Tmap>();
   std::string error;
   if (!map->Load(g, &error)) {
-    g.AddConsoleLine(error);
+    g.Report(error);
     g.MatchActive = 0;
     RefuseReplay(g);
     return;
   }
+  // A replay keeps the camera it finds, unless the shared view is the
+  // player's choice for big maps.
+  if (StartCamera(g, *map) == console::kSharedViewCamera)
+    g.settings.cameratype = console::kSharedViewCamera;
   g.world.map = std::move(map);
   g.world.Frags1 = g.world.Frags2 = 0;
 
@@ -273,7 +278,7 @@ void AppendDemoFrame(app::TGameform& g, const uint8_t frame[kDemoFrameSize]) {
   if (!ok) {
     const std::string name = g.demo.RecordingName;
     StopRecording(g);
-    g.AddConsoleLine(platform::Cp1251("Ошибка записи демо: ") + name + ".kdm");
+    g.Report(platform::Cp1251("Ошибка записи демо: ") + name + ".kdm");
   }
 }
 

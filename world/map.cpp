@@ -217,6 +217,10 @@ void DrawBackground(app::TGameform& g, const Tmap& map) {
     ty = g.world.CameraY % kTileStep;
     if (tx > 0) tx -= kTileStep;
     if (ty > 0) ty -= kTileStep;
+  } else if (g.settings.cameratype == console::kSharedViewCamera) {
+    // The shared view draws the whole map at once, onto a map-sized picture.
+    columns = (g.surface.Width() + kTileStep - 1) / kTileStep;
+    rows = (g.surface.Height() + kTileStep - 1) / kTileStep;
   }
   for (int c = 0; c < columns; ++c)
     for (int r = 0; r < rows; ++r)

@@ -46,7 +46,7 @@ std::unique_ptr<Tmap> LoadSelectedMap(app::TGameform& g) {
   const int index = g.menu.MapIndex;
   const std::string name =
       (index >= 0 && index < static_cast<int>(list.size())) ? list[index] : std::string();
-  g.AddConsoleLine(platform::Cp1251("Не загружается карта ") + name + ": " + error);
+  g.Report(platform::Cp1251("Не загружается карта ") + name + ": " + error);
   return nullptr;
 }
 
@@ -86,6 +86,11 @@ void PlaceStartingPlayers(app::TGameform& g) {
   MarkSpawn(g, 2);
 }
 
+uint8_t StartCamera(const app::TGameform& g, const Tmap& map) {
+  const bool larger = map.Width > platform::kScreenWidth || map.Height > platform::kScreenHeight;
+  return g.settings.sharedview == 1 && larger ? console::kSharedViewCamera : 0;
+}
+
 void StartMatch(app::TGameform& g) {
   std::unique_ptr<Tmap> map = LoadSelectedMap(g);
   if (!map) {
@@ -96,7 +101,7 @@ void StartMatch(app::TGameform& g) {
   g.world.EventFlags1 = g.world.EventFlags2 = 0;
   MakeRandomTables(g);
   g.world.SpawnIndex = g.world.DeathAnimIndex = g.world.SpreadIndex = 0;
-  g.settings.cameratype = 0;
+  g.settings.cameratype = StartCamera(g, *map);
   g.Replaying = 0;
   console::ExecuteLine(g, "astoprecord");
   ResetWorld(g);

@@ -1,9 +1,13 @@
 // Match start: a fresh world on the selected map.
 #pragma once
 
+#include <cstdint>
+
 namespace app { class TGameform; }
 
 namespace world {
+
+class Tmap;
 
 // Called by the new-game menu after it has set GameState to gsMatch.
 // A map that cannot be loaded stops the start before anything of the
@@ -15,5 +19,8 @@ void ResetWorld(app::TGameform& g);
 // Creates Players[number] at the next SpawnTable point (player 1) or at
 // ChooseSpawnPoint (player 2), with its spawn flash.
 void PlaceStartingPlayers(app::TGameform& g);
+// The camera a match or replay starts with: the shared view when the
+// sharedview setting is on and the map is larger than the screen, else 0.
+uint8_t StartCamera(const app::TGameform& g, const Tmap& map);
 
 }  // namespace world

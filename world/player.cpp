@@ -146,7 +146,8 @@ void Tplayer::Draw(app::TGameform& g) {
   if (Number == 1) {
     sx = Rnd(x) + 20 + ox;
     sy = Rnd(y) + 20 + oy;
-  } else if (g.settings.cameratype == 0) {
+  } else if (g.settings.cameratype == 0 || g.settings.cameratype == console::kSharedViewCamera) {
+    // The shared view draws the whole map at offset (0, 0) too.
     sx = Rnd(x) + 20;
     sy = Rnd(y) + 20;
   } else if (g.settings.cameratype == 1) {

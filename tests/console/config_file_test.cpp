@@ -47,7 +47,8 @@ TEST_F(ConfigTest, FreshStartWritesTheDefaults) {
             "fraglimit 0\r\n"
             "timelimit 0\r\n"
             "bgcolor 143146192\r\n"
-            "gameinfocolor 000000000\r\n");
+            "gameinfocolor 000000000\r\n"
+            "sharedview 0\r\n");
   EXPECT_FALSE(fs::exists(dir.Path("config.cfg.tmp")));
 }
 
@@ -75,7 +76,7 @@ TEST_F(ConfigTest, SavesTheMenuLimitsAndKeysWithoutNames) {
   g->KeyAssignment[console::kP1Fire][0] = 91;  // the left Windows key has no name
   g->settings.p2model = 9;                     // no such entry
   const std::vector<std::string> script = console::BuildConfigScript(*g);
-  ASSERT_EQ(script.size(), 27u);
+  ASSERT_EQ(script.size(), 28u);
   EXPECT_EQ(script[4], "bind  p1fire");
   EXPECT_EQ(script[16], "p2model ");
   EXPECT_EQ(script[23], "fraglimit 30");
@@ -117,7 +118,8 @@ TEST_F(ConfigTest, ConfigurationSurvivesARestart) {
                          "fraglimit 25",
                          "timelimit 15",
                          "bgcolor 001002003",
-                         "gameinfocolor 250128064"};
+                         "gameinfocolor 250128064",
+                         "sharedview 1"};
   for (const char* line : lines) Run(line);
   const std::vector<std::string> written = console::BuildConfigScript(*g);
   const console::Settings before = g->settings;
@@ -146,6 +148,7 @@ TEST_F(ConfigTest, ConfigurationSurvivesARestart) {
   EXPECT_EQ(after.MenuTimeLimit, 15);
   EXPECT_EQ(after.bgcolor, before.bgcolor);
   EXPECT_EQ(after.gameinfocolor, platform::MakeColor(250, 128, 64));
+  EXPECT_EQ(after.sharedview, 1);
   EXPECT_EQ(again.KeyAssignment[console::kP1Fire][0], 32);
   EXPECT_EQ(again.KeyAssignment[console::kP2Back][0], 192);
   EXPECT_EQ(again.KeyAssignment[console::kP1Back][0], 13);

@@ -131,6 +131,11 @@ const LineCase kLineCases[] = {
      {"cameratype 5", "cameratype"},
      {"]cameratype 5", "]cameratype", "cameratype=1"},
      nullptr},
+    {"SharedViewIsOnOffAndStartsOff",
+     {"sharedview", "sharedview 3", "sharedview 1", "sharedview"},
+     {"]sharedview", "sharedview=0", "]sharedview 3", "]sharedview 1", "]sharedview",
+      "sharedview=1"},
+     [](const TGameform& g) { EXPECT_EQ(g.settings.sharedview, 1); }},
     {"CrosshairStopsAtThePatternCount",
      {"p2cross 5", "p2cross"},
      {"]p2cross 5", "]p2cross", "p2cross=0"},  // no "cross" picture loaded: N is 0

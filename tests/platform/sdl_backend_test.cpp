@@ -4,9 +4,12 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
+#include <vector>
 
 #include "platform/backend.h"
 #include "platform/text_codec.h"
+#include "platform/virtual_pad.h"
 #include "tests/platform/temp_dir.h"
 
 namespace {
@@ -91,6 +94,63 @@ TEST(SdlAudio, WithoutADeviceSaysOnceThatTheGamePlaysSilently) {
   EXPECT_NE(said.find("klatsboy: no sound device"), std::string::npos) << said;
   EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
   EXPECT_FALSE(backend->Audio().Running());
+}
+
+// Every event waiting now, in order.
+std::vector<platform::Event> Drain(platform::Backend& backend) {
+  std::vector<platform::Event> events;
+  platform::Event event;
+  while (backend.PollEvent(&event)) events.push_back(event);
+  return events;
+}
+
+bool Has(const std::vector<platform::Event>& events, platform::Event::Type type, int pad,
+         int button = -1) {
+  for (const platform::Event& e : events)
+    if (e.type == type && e.pad == pad && (button < 0 || e.button == button)) return true;
+  return false;
+}
+
+// Controllers plugged in take slots in order, report their sticks, trigger
+// and buttons, and give their slot back when unplugged.
+TEST_F(SdlBackendTest, ControllersComeAndGoInTheirSlots) {
+  using Type = platform::Event::Type;
+  auto first = std::make_unique<platform::VirtualPad>();
+  if (!first->Attached()) GTEST_SKIP() << "SDL offers no virtual controllers here";
+  platform::VirtualPad second;
+  ASSERT_TRUE(second.Attached());
+  const auto plugged = Drain(*backend_);
+  EXPECT_TRUE(Has(plugged, Type::PadAdded, 0));
+  EXPECT_TRUE(Has(plugged, Type::PadAdded, 1));
+
+  first->SetAxis(platform::PadAxis::kLeftY, -30000);
+  first->SetAxis(platform::PadAxis::kRightX, 32767);
+  second.SetAxis(platform::PadAxis::kLeftX, 30000);
+  second.SetAxis(platform::PadAxis::kRightTrigger, 32767);
+  second.SetButton(platform::kPadY, true);
+  const auto pressed = Drain(*backend_);
+  EXPECT_TRUE(Has(pressed, Type::PadDown, 1, platform::kPadY));
+  const platform::PadState p0 = backend_->Pad(0), p1 = backend_->Pad(1);
+  EXPECT_TRUE(p0.connected);
+  EXPECT_EQ(p0.move_y, -1);
+  EXPECT_EQ(p0.move_x, 0);
+  EXPECT_DOUBLE_EQ(p0.turn, 1.0);
+  EXPECT_FALSE(p0.fire);
+  EXPECT_EQ(p1.move_x, 1);
+  EXPECT_TRUE(p1.fire);
+  EXPECT_FALSE(backend_->JoystickState(0)) << "two controllers are no joystick";
+
+  first.reset();  // unplugged mid-game
+  EXPECT_TRUE(Has(Drain(*backend_), Type::PadRemoved, 0));
+  EXPECT_FALSE(backend_->Pad(0).connected);
+  EXPECT_TRUE(backend_->Pad(1).connected);
+
+  platform::VirtualPad third;  // takes the free slot
+  EXPECT_TRUE(Has(Drain(*backend_), Type::PadAdded, 0));
+  third.SetButton(platform::kPadA, true);
+  const auto pressed_a = Drain(*backend_);
+  EXPECT_TRUE(Has(pressed_a, Type::PadDown, 0, platform::kPadA));
+  EXPECT_TRUE(backend_->Pad(0).fire);
 }
 
 }  // namespace

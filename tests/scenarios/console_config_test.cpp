@@ -80,7 +80,8 @@ TEST(ConsoleConfig, TypedSettingsActNowAndAfterARestart) {
   EXPECT_LT(first.Last()["frame"], f + 5) << "quit did not end the run";
 
   const std::vector<std::string> config = CrLfLines(game.Dir().Read("config.cfg"));
-  EXPECT_EQ(config.size(), 27u);
+  ASSERT_EQ(config.size(), 28u);
+  EXPECT_EQ(config.back(), "sharedview 0") << "the added setting follows the 27 old lines";
   EXPECT_TRUE(Contains(config, "bind F p1fire"));
   EXPECT_TRUE(Contains(config, "p1name Petya"));
   EXPECT_TRUE(Contains(config, "fraglimit 2"));
