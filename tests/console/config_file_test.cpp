@@ -91,7 +91,20 @@ TEST_F(ConfigTest, SavedValuesNeverSpillIntoAnotherLine) {
 
 // Every saved value, changed from its start value, written and read back by
 // a fresh game object as start-up does.
+// Models the settings may name must load: the built ones, with the eight
+// pictures start-up adds.
+void GiveBuiltModels(app::TGameform& g, const TempGameDir& dir) {
+  std::error_code ec;
+  fs::create_directory_symlink(fs::path(KB_BUILD_DIR) / "baseru" / "models", dir.Path("models"),
+                               ec);
+  for (const char* p : {"pl1walk", "pl1die1", "pl1die2", "pl1die3", "pl2walk", "pl2die1",
+                        "pl2die2", "pl2die3"})
+    g.images.Add(p);
+  g.ModelList = {"grunt-grunt", "soldier-soldier"};
+}
+
 TEST_F(ConfigTest, ConfigurationSurvivesARestart) {
+  GiveBuiltModels(*g, dir);
   const char* lines[] = {"bind space p1fire",
                          "bind num+ p2goforward",
                          "bind f1 p1goforward",
@@ -107,8 +120,8 @@ TEST_F(ConfigTest, ConfigurationSurvivesARestart) {
                          "p1bot 1",
                          "p1name Gunner",
                          "p2name Rocky",
-                         "p1model b-b",
-                         "p2model a-a",
+                         "p1model soldier-soldier",
+                         "p2model grunt-grunt",
                          "gameinfo 0",
                          "p1cross 0",
                          "p2cross 0",
@@ -127,7 +140,7 @@ TEST_F(ConfigTest, ConfigurationSurvivesARestart) {
 
   platform::HeadlessBackend second_backend;
   app::TGameform again(second_backend, dir.Root());
-  again.ModelList = {"a-a", "b-b"};
+  GiveBuiltModels(again, dir);
   console::SetDefaultKeys(again);
   console::ExecuteLine(again, "]exec config");
 
