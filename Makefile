@@ -5,7 +5,7 @@ BUILD ?= build
 JOBS ?= 2
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=Release
 
-.PHONY: all deps configure build run test test-sanitize clean bench fuzz
+.PHONY: all deps configure build game run test test-sanitize install package clean bench fuzz
 
 all: build
 
@@ -18,8 +18,20 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD) -j$(JOBS)
 
-run: build
+# Only what playing needs: the game, the tools that make the data, the data.
+game: configure
+	@cmake --build $(BUILD) -j$(JOBS) --target klatsboy kbtool data
+
+run: game
 	cd $(BUILD) && ./klatsboy
+
+# make install [PREFIX=/usr/local] [DESTDIR=...]; make package: a .deb for /usr.
+PREFIX ?= /usr/local
+install: game
+	DESTDIR=$(DESTDIR) cmake --install $(BUILD) --prefix $(PREFIX)
+
+package: game
+	cd $(BUILD) && cpack
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS)

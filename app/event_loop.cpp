@@ -5,10 +5,12 @@
 #include <climits>
 #include <cstdio>
 
+#include "app/command_line.h"
 #include "app/frame_loop.h"
 #include "app/gameform1.h"
 #include "app/startup.h"
 #include "platform/backend.h"
+#include "platform/text_codec.h"
 #include "world/player.h"
 
 namespace app {
@@ -34,6 +36,16 @@ void DispatchEvent(TGameform& g, const platform::Event& event) {
     case Type::KeyUp:
       break;
   }
+}
+
+// A start-up that failed has said why on the console (and so in
+// conlog.txt); a user at a terminal reads it there too.  The console's
+// first two lines are the title and the date; echoes start with ']'.
+void PrintStartUpFailure(const TGameform& g) {
+  const std::vector<std::string>& lines = g.console.ConsoleLines;
+  for (size_t i = 2; i < lines.size(); ++i)
+    if (!lines[i].empty() && lines[i][0] != ']')
+      std::fprintf(stderr, "klatsboy: %s\n", platform::Cp1251ToUtf8(lines[i]).c_str());
 }
 
 }  // namespace
@@ -66,16 +78,23 @@ void RunEventLoop(TGameform& g) {
   }
 }
 
-int RunGame(const std::vector<std::string>& args) {
-  std::unique_ptr<platform::Backend> backend = platform::MakeSdlBackend();
+int RunGame(const CommandLine& line, const std::vector<std::string>& args) {
+  std::unique_ptr<platform::Backend> backend = platform::MakeSdlBackend(line.window_scale);
   if (!backend) {
     std::fprintf(stderr, "klatsboy: cannot open a window\n");
     return 1;
   }
   TGameform g(*backend, ExecutableDir());
-  if (FormCreate(g, args)) RunEventLoop(g);
+  g.folders =
+      paths::Locate(g.base_dir, {line.base_dir, line.home_dir}, paths::CurrentEnvironment());
+  g.menu.FullScreen = line.full_screen ? 1 : 0;
+  const bool started = FormCreate(g, args) && !g.quit_requested;
+  if (started)
+    RunEventLoop(g);
+  else
+    PrintStartUpFailure(g);
   FormDestroy(g);
-  return 0;
+  return started ? 0 : 1;
 }
 
 }  // namespace app

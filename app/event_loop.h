@@ -8,10 +8,12 @@
 namespace app {
 
 class TGameform;
+struct CommandLine;
 
-// Runs the game in a window until it closes; returns the exit status.
-int RunGame(const std::vector<std::string>& args);
-// The folder of the running executable (which holds baseru/).
+// Runs the game in a window until it closes; returns the exit status.  args
+// are the raw arguments, which start-up reads as well ("bit8").
+int RunGame(const CommandLine& line, const std::vector<std::string>& args);
+// The folder of the running executable.
 std::string ExecutableDir();
 // Events and timer until the game is asked to quit.
 void RunEventLoop(TGameform& g);

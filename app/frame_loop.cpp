@@ -186,6 +186,11 @@ void MatchFrame(TGameform& g) {
 void TimeTimer(TGameform& g) {
   CountFrameRate(g);
   const uint16_t state = g.GameState;
+  // Player 2's mouse belongs to the live match: elsewhere the pointer is
+  // free and its travel is dropped, so none of it is kept for later.
+  const bool live = state == gsMatch && g.MatchActive && !g.Replaying;
+  g.backend.CaptureMouse(live);
+  if (!live) g.backend.TakeMouseOffsetX();
   if (!IsSingleState(state)) return;  // draws nothing, does not flip
   if (state == gsMatch) {
     MatchFrame(g);

@@ -19,6 +19,7 @@
 #include "bot/bot.h"
 #include "combat/combat_state.h"
 #include "console/settings.h"
+#include "paths/paths.h"
 #include "platform/backend.h"
 #include "platform/canvas.h"
 #include "platform/picture.h"
@@ -87,7 +88,12 @@ struct ConsoleState {
   int HistoryIndex = 0;
   std::vector<std::string> ScriptLines;
   int exec_depth = 0;  // nesting of running scripts
-  bool scripts_abandoned = false;  // the nesting limit was hit: running scripts stop
+  int64_t script_lines = 0;        // lines the running scripts have run so far
+  bool scripts_abandoned = false;  // they ran too many lines: all of them stop
+  // The start-up ran config.cfg; only then may the exit rewrite it (a
+  // start-up that failed earlier would replace the user's settings with
+  // the defaults).
+  bool config_script_ran = false;
 };
 
 struct MenuState {
@@ -109,8 +115,11 @@ class TGameform {
   // base_dir holds baseru/; the back end is borrowed and outlives the form.
   TGameform(platform::Backend& backend, std::string base_dir);
 
-  // baseru/<relative>, with '/' separators.
+  // The file <relative> (with '/' separators) to read: the home folder's
+  // when it has one, else the base folder's.
   std::string DataPath(const std::string& relative) const;
+  // Where <relative> is written (paths/paths.h has the rules).
+  std::string WritePath(const std::string& relative) const;
   // Ask the event loop to end (the window closes).
   void RequestQuit() { quit_requested = true; }
   void AddConsoleLine(const std::string& line_cp1251) { console.ConsoleLines.push_back(line_cp1251); }
@@ -119,6 +128,7 @@ class TGameform {
 
   platform::Backend& backend;
   std::string base_dir;
+  paths::Folders folders;  // portable in base_dir unless start-up says otherwise
   platform::Surface surface;
   platform::Canvas canvas;
   platform::PictureList images;

@@ -1,11 +1,26 @@
-// The game: start-up, the event loop with the 25 ms frame timer, shutdown.
+// The game: the command line, then start-up, the event loop with the 25 ms
+// frame timer, shutdown.
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "app/command_line.h"
 #include "app/event_loop.h"
+#include "platform/main_guard.h"
 
 int main(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
-  return app::RunGame(args);
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  return platform::RunGuarded("klatsboy", [&] {
+    app::CommandLine line;
+    std::string error;
+    if (!app::ParseCommandLine(args, &line, &error)) {
+      std::fprintf(stderr, "klatsboy: %s\n%s\n", error.c_str(), app::UsageLine().c_str());
+      return 2;
+    }
+    if (line.help || line.version) {
+      std::fputs((line.help ? app::HelpText() : app::VersionText()).c_str(), stdout);
+      return 0;
+    }
+    return app::RunGame(line, args);
+  });
 }

@@ -49,6 +49,16 @@ bool Step(T& value, int key, int lo, int hi) {
   return true;
 }
 
+// Steps to the next model that loads: a broken one is passed over (the
+// loader says why on the console), so the menu, the saved setting and the
+// picture always agree on the model the player wears.
+void StepModel(TGameform& g, int player, int32_t& model, int key) {
+  int32_t candidate = model;
+  while (Step(candidate, key, 0, static_cast<int>(g.ModelList.size()) - 1))
+    if (world::LoadModel(g, player, candidate)) break;
+  model = g.models[player].index;
+}
+
 void DrawCrossPreview(TGameform& g, const PlayerFields& f) {
   DrawBox(g, 336, 192, 348, 204);
   g.canvas.Release();
@@ -113,9 +123,7 @@ void PlayerMenuKey(TGameform& g, int player, int key, int shift) {
       Step(f.sensitivity, key, kMinSensitivity, kMaxSensitivity);
       break;
     case kModel:
-      if (Step(f.model, key, 0, static_cast<int>(g.ModelList.size()) - 1)) {
-        world::LoadModel(g, player, f.model);
-      }
+      StepModel(g, player, f.model, key);
       break;
     case kBot:
       if (player == 1 && key == kKeyLeft) g.settings.p1bot = 1;

@@ -1,11 +1,12 @@
-// F5: the back surface as a 24-bit BMP in the game's own folder.
+// F5: the back surface as a 24-bit BMP in the screenshot folder (the game's
+// own folder when portable, the home folder's screenshots/ when installed).
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "app/gameform1.h"
 #include "app/match_screen.h"
+#include "platform/file_access.h"
 
 namespace app {
 namespace {
@@ -61,17 +62,14 @@ bool SaveSurfaceBmp(TGameform& g, const std::string& path) {
     }
     for (int pad = width * 3; pad < row_size; ++pad) file.push_back(0);
   }
-  std::FILE* out = std::fopen(path.c_str(), "wb");
-  if (!out) return false;
-  const bool written = std::fwrite(file.data(), 1, file.size(), out) == file.size();
-  return std::fclose(out) == 0 && written;
+  // A link planted at the name is replaced, never written through.
+  return platform::WriteFileAtomically(path, std::string(file.begin(), file.end()));
 }
 
 std::string TakeScreenshot(TGameform& g) {
   const std::string name = std::to_string(g.Random(9999999)) + ".bmp";
-  std::string path = g.base_dir;
-  if (!path.empty() && path.back() != '/') path += '/';
-  return SaveSurfaceBmp(g, path + name) ? name : "";
+  const std::string path = g.folders.screenshots + "/" + name;
+  return paths::PrepareWrite(g.folders, path, nullptr) && SaveSurfaceBmp(g, path) ? name : "";
 }
 
 }  // namespace app

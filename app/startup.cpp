@@ -1,6 +1,5 @@
 #include "app/startup.h"
 
-#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <filesystem>
@@ -9,6 +8,7 @@
 #include "console/config_file.h"
 #include "console/interpreter.h"
 #include "console/keys.h"
+#include "platform/file_access.h"
 #include "platform/text_codec.h"
 #include "world/demo.h"
 #include "world/models.h"
@@ -63,7 +63,7 @@ bool Broken(TGameform& g, const char* file, const std::string& reason) {
 
 bool LoadPictureCollection(TGameform& g) {
   std::string path = g.DataPath("system/graph.dx");
-  if (!fs::is_regular_file(path)) return Missing(g, "graph.dx");
+  if (!platform::IsRegularFile(path)) return Missing(g, "graph.dx");
   std::string error;
   if (!g.images.Load(path, &error)) return Broken(g, "graph.dx", error);
   g.backend.SetPalette(g.images.BuildPalette());
@@ -74,7 +74,7 @@ bool LoadPictureCollection(TGameform& g) {
 // stays as the collection gave it.
 bool LoadBackgroundTexture(TGameform& g) {
   std::string path = g.DataPath("system/text.jpg");
-  if (!fs::is_regular_file(path)) return Missing(g, "text.jpg");
+  if (!platform::IsRegularFile(path)) return Missing(g, "text.jpg");
   platform::Picture* tiles = g.images.ByIndex(11);
   if (!tiles) return Broken(g, "graph.dx", "no picture 11");
   if (!tiles->LoadFile(path)) return Broken(g, "text.jpg", "cannot decode");
@@ -84,9 +84,30 @@ bool LoadBackgroundTexture(TGameform& g) {
 
 bool LoadSoundCollection(TGameform& g) {
   std::string path = g.DataPath("system/snd.dx");
-  if (!fs::is_regular_file(path)) return Missing(g, "snd.dx");
+  if (!platform::IsRegularFile(path)) return Missing(g, "snd.dx");
   std::string error;
   if (!g.snd.Load(path, &error)) return Broken(g, "snd.dx", error);
+  return true;
+}
+
+// Player `number` wears ModelList entry `preferred`, or else the first
+// entry that loads (with one model both players wear it).  Without any,
+// the players would be invisible: the game names the folder and quits.
+bool LoadStartModel(TGameform& g, int number, int preferred) {
+  const int count = static_cast<int>(g.ModelList.size());
+  bool loaded = preferred < count && world::LoadModel(g, number, preferred);
+  for (int k = 0; k < count && !loaded; ++k)
+    loaded = k != preferred && world::LoadModel(g, number, k);
+  if (!loaded) {
+    const std::string folder = g.DataPath("models");
+    g.AddConsoleLine((count == 0
+                          ? platform::Cp1251("Нет моделей игроков в папке ")
+                          : platform::Cp1251("Нет ни одной исправной модели игрока в папке ")) +
+                     folder + platform::Cp1251(". Выход."));
+    g.RequestQuit();
+    return false;
+  }
+  (number == 1 ? g.settings.p1model : g.settings.p2model) = g.models[number].index;
   return true;
 }
 
@@ -111,29 +132,17 @@ void AppendModelPictures(TGameform& g) {
 
 }  // namespace
 
-std::vector<std::string> ListFiles(const std::string& folder, const std::string& extension) {
-  std::vector<std::string> names;
-  std::error_code ec;
-  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    std::string name = it->path().filename().string();
-    std::string ext = it->path().extension().string();
-    if (Lower(ext) == "." + extension && it->is_regular_file(ec)) names.push_back(name);
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 bool FormCreate(TGameform& g, const std::vector<std::string>& args) {
   for (const std::string& arg : args)
     if (Lower(arg) == "bit8") g.bits_per_pixel = 8;
-  g.backend.InitDisplay(false, g.bits_per_pixel);
+  g.backend.InitDisplay(g.menu.FullScreen != 0, g.bits_per_pixel);
 
   g.GameState = gsMainMenu;
   g.menu.MenuItem = 1;
   SeedFromClock(g);
   g.menu.ShowAdLine = g.Random(7) == 3 ? 1 : 0;
 
-  g.menu.MapList = ListFiles(g.DataPath("maps"), "kmp");
+  g.menu.MapList = paths::ListFiles(g.folders, "maps", "kmp");
   if (g.menu.MapList.empty()) g.menu.MapList.push_back("");
   g.menu.MapIndex = 0;
   world::ListDemos(g);
@@ -150,11 +159,9 @@ bool FormCreate(TGameform& g, const std::vector<std::string>& args) {
   AppendModelPictures(g);
   SeedFromClock(g);
 
-  const int model_count = static_cast<int>(g.ModelList.size());
-  if (model_count > 0) world::LoadModel(g, 1, 0);
-  // With one model both players wear it rather than an empty picture.
-  if (model_count > 0) world::LoadModel(g, 2, model_count > 1 ? 1 : 0);
+  if (!LoadStartModel(g, 1, 0) || !LoadStartModel(g, 2, 1)) return false;
   console::ExecuteLine(g, "]exec config");
+  g.console.config_script_ran = true;
   return true;
 }
 

@@ -9,12 +9,11 @@ namespace app {
 class TGameform;
 
 // FormCreate: every start-up step in order.  Returns false when a required
-// resource is missing (the message is in the console lines and the game has
-// been asked to quit).
+// resource is missing or no player model loads (the message is in the
+// console lines and the game has been asked to quit).
 bool FormCreate(TGameform& g, const std::vector<std::string>& args);
-// FormDestroy: stop any recording, write config.cfg and conlog.txt.
+// FormDestroy: stop any recording, write config.cfg (only when the start-up
+// ran it) and conlog.txt.
 void FormDestroy(TGameform& g);
-// The names of the files matching *.<extension> in a folder, in name order.
-std::vector<std::string> ListFiles(const std::string& folder, const std::string& extension);
 
 }  // namespace app

@@ -285,13 +285,11 @@ std::string QueryAnswer(TGameform& g, const Command& c) {
 }
 
 void SetModel(TGameform& g, const Command& c, const std::string& name) {
-  // Every entry of that name loads, so the last one wins.  The index is
-  // the player's choice even when its files turn out broken (the loader
-  // then keeps the previous look), as in the player set-up menu.
+  // Every entry of that name loads, so the last one wins.  A broken one
+  // keeps the previous model, and the setting keeps naming it.
   for (size_t i = 0; i < g.ModelList.size(); ++i) {
     if (!SameTextIgnoringCase(g.ModelList[i], name)) continue;
-    c.put(g, static_cast<int32_t>(i));
-    world::LoadModel(g, c.player, static_cast<int>(i));
+    if (world::LoadModel(g, c.player, static_cast<int>(i))) c.put(g, static_cast<int32_t>(i));
   }
 }
 

@@ -1,24 +1,17 @@
 // config.cfg and conlog.txt, written at shutdown.
 //
-// Both files are written next to their final place under a temporary name
-// and renamed over the old file only when every byte is out, so a crash or
-// a full disk leaves the previous file whole.
+// Both files are written through platform::WriteFileAtomically: a crash,
+// a full disk or a link planted beside them leaves the previous file whole
+// and every file outside the folder untouched.
 #include "console/config_file.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <filesystem>
 #include <iostream>
-
-#if defined(__unix__) || defined(__APPLE__)
-#include <unistd.h>
-#endif
 
 #include "app/gameform1.h"
 #include "console/commands.h"
 #include "console/interpreter.h"
 #include "console/keys.h"
+#include "platform/file_access.h"
 #include "platform/text_codec.h"
 
 namespace console {
@@ -40,29 +33,25 @@ constexpr SavedBind kSavedBinds[] = {
     {kP1StepLeft, "p1stepleft"}, {kP1StepRight, "p1stepright"},
 };
 
-std::string SystemError() { return std::strerror(errno); }
-
-// Pushes the file's bytes to the disk, where the platform allows it.
-bool SyncToDisk(std::FILE* file) {
-#if defined(__unix__) || defined(__APPLE__)
-  return fsync(fileno(file)) == 0;
-#else
-  (void)file;
-  return true;
-#endif
-}
-
-bool WriteLines(std::FILE* file, const std::vector<std::string>& lines) {
-  for (const std::string& line : lines) {
-    if (std::fwrite(line.data(), 1, line.size(), file) != line.size()) return false;
-    if (std::fwrite("\r\n", 1, 2, file) != 2) return false;
-  }
-  return std::fflush(file) == 0 && SyncToDisk(file);
+std::string Joined(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\r\n";
+  return text;
 }
 
 void ReportFailure(app::TGameform& g, const std::string& path, const std::string& error) {
   std::cerr << "klatsboy: cannot write " << path << ": " << error << std::endl;
   g.AddConsoleLine(platform::Cp1251("Не удалось записать ") + path + ": " + error);
+}
+
+// One file where the player's files go (the home folder is made on the
+// first write); a failure is reported and the rest goes on.
+void SaveLines(app::TGameform& g, const std::string& relative,
+               const std::vector<std::string>& lines) {
+  const std::string path = g.WritePath(relative);
+  std::string error;
+  if (!paths::PrepareWrite(g.folders, path, &error) || !WriteTextFile(path, lines, &error))
+    ReportFailure(g, path, error);
 }
 
 }  // namespace
@@ -78,45 +67,16 @@ std::vector<std::string> BuildConfigScript(app::TGameform& g) {
 
 bool WriteTextFile(const std::string& path, const std::vector<std::string>& lines,
                    std::string* error) {
-  const std::string temporary = path + ".tmp";
-  std::FILE* file = std::fopen(temporary.c_str(), "wb");
-  if (!file) {
-    if (error) *error = SystemError();
-    return false;
-  }
-  bool written = WriteLines(file, lines);
-  std::string why = written ? std::string() : SystemError();
-  if (std::fclose(file) != 0 && written) {
-    written = false;
-    why = SystemError();
-  }
-  std::error_code code;
-  if (written) {
-    std::filesystem::rename(temporary, path, code);
-    if (code) {
-      written = false;
-      why = code.message();
-    }
-  }
-  if (!written) {
-    std::filesystem::remove(temporary, code);
-    if (error) *error = why;
-  }
-  return written;
+  return platform::WriteFileAtomically(path, Joined(lines), error);
 }
 
 void SaveConfigAndLog(app::TGameform& g) {
   ExecuteLine(g, "astoprecord");
   g.console.ScriptLines = BuildConfigScript(g);
-  std::string error;
-  const std::string config_path = g.DataPath("config.cfg");
-  if (!WriteTextFile(config_path, g.console.ScriptLines, &error)) {
-    ReportFailure(g, config_path, error);
-  }
-  const std::string log_path = g.DataPath("conlog.txt");
-  if (!WriteTextFile(log_path, g.console.ConsoleLines, &error)) {
-    ReportFailure(g, log_path, error);
-  }
+  // Only a start-up that ran config.cfg may replace it: one that failed
+  // earlier holds the defaults, not the user's settings.
+  if (g.console.config_script_ran) SaveLines(g, "config.cfg", g.console.ScriptLines);
+  SaveLines(g, "conlog.txt", g.console.ConsoleLines);
 }
 
 }  // namespace console

@@ -19,8 +19,9 @@ std::vector<std::string> BuildConfigScript(app::TGameform& g);
 // leaves the old file as it was.
 bool WriteTextFile(const std::string& path, const std::vector<std::string>& lines,
                    std::string* error);
-// FormDestroy's steps: stoprecord, config.cfg, conlog.txt.  A failed write
-// is reported on standard error and in the log.
+// FormDestroy's steps: stoprecord, config.cfg (only after the start-up ran
+// it), conlog.txt.  A failed write is reported on standard error and in
+// the log.
 void SaveConfigAndLog(app::TGameform& g);
 
 }  // namespace console

@@ -2,39 +2,30 @@
 // scripts that feed lines back through the same entry.
 #include "console/interpreter.h"
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-
 #include "app/gameform1.h"
 #include "console/command_words.h"
 #include "console/commands.h"
+#include "paths/paths.h"
+#include "platform/file_access.h"
 #include "platform/text_codec.h"
 
 namespace console {
 
 namespace {
 
-// Scripts live in baseru/ itself; a name that could reach elsewhere is
-// treated like a missing file.
-bool IsPlainScriptName(const std::string& name) {
-  return !name.empty() && name.find_first_of(std::string("/\\\0", 3)) == std::string::npos &&
-         name.find("..") == std::string::npos;
-}
-
-bool ReadRegularFile(const std::string& path, std::string* text) {
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(path, error)) return false;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  text->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
-}
+// A script is typed by hand: a few kilobytes.  A larger file is not one.
+constexpr uint64_t kMaxScriptBytes = 4 << 20;
 
 void ReportTooDeep(app::TGameform& g, const std::string& name) {
-  g.AddConsoleLine(
-      "exec " + name + ": " + platform::Cp1251("слишком глубокая вложенность скриптов (больше ") +
-      std::to_string(kMaxScriptDepth) + platform::Cp1251("), выполнение скриптов остановлено"));
+  g.AddConsoleLine("exec " + name + ": " +
+                   platform::Cp1251("слишком глубокая вложенность скриптов (больше ") +
+                   std::to_string(kMaxScriptDepth) + platform::Cp1251("), скрипт не выполнен"));
+}
+
+void ReportTooLong(app::TGameform& g, const std::string& name) {
+  g.AddConsoleLine("exec " + name + ": " + platform::Cp1251("скрипты выполнили больше ") +
+                   std::to_string(kMaxScriptLines) +
+                   platform::Cp1251(" строк, выполнение скриптов остановлено"));
 }
 
 }  // namespace
@@ -67,15 +58,17 @@ std::vector<std::string> SplitScriptLines(const std::string& text) {
 }
 
 void RunScript(app::TGameform& g, const std::string& name) {
-  if (!IsPlainScriptName(name)) return;
+  // Scripts live in baseru/ itself; a name that could reach elsewhere is
+  // treated like a missing file.
+  if (!platform::IsNameInsideFolder(name, /*subfolders=*/false)) return;
+  std::string path;
+  for (const std::string& root : paths::ReadRoots(g.folders))
+    if (path.empty()) path = platform::FindRegularFileNoCase(root, name + ".cfg");
   std::string text;
-  if (!ReadRegularFile(g.DataPath(name + ".cfg"), &text)) return;
+  if (path.empty() || !platform::ReadRegularFile(path, kMaxScriptBytes, &text)) return;
   app::ConsoleState& console = g.console;
   if (console.exec_depth >= kMaxScriptDepth) {
-    // A script that runs itself would otherwise grow without end (and one
-    // that runs itself twice, exponentially): stop the whole chain.
     ReportTooDeep(g, name);
-    console.scripts_abandoned = true;
     return;
   }
   // The lines are copied first, so an inner exec cannot disturb them and
@@ -84,10 +77,18 @@ void RunScript(app::TGameform& g, const std::string& name) {
   ++console.exec_depth;
   for (const std::string& line : lines) {
     if (console.scripts_abandoned) break;
+    if (++console.script_lines > kMaxScriptLines) {
+      ReportTooLong(g, name);
+      console.scripts_abandoned = true;
+      break;
+    }
     ExecuteLine(g, "]" + line);
   }
   --console.exec_depth;
-  if (console.exec_depth == 0) console.scripts_abandoned = false;
+  if (console.exec_depth == 0) {
+    console.scripts_abandoned = false;
+    console.script_lines = 0;
+  }
 }
 
 }  // namespace console

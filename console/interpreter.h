@@ -16,9 +16,14 @@ class TGameform;
 
 namespace console {
 
-// Scripts may run scripts this deep; the one that would go deeper is
-// refused with a console line, and every running script stops there.
+// Scripts may run scripts this deep; an exec that would go deeper is
+// refused with a console line and the script that asked goes on.
 constexpr int kMaxScriptDepth = 16;
+// The lines all the scripts of one top-level command may run together: a
+// script that runs itself several times would otherwise run for ever
+// within the depth limit.  Past it every running script stops, with a
+// console line.
+constexpr int64_t kMaxScriptLines = 20000;
 
 // Executes one line; its first character is the prompt position and is
 // skipped whatever it is.
@@ -26,9 +31,10 @@ void ExecuteLine(app::TGameform& g, const std::string& line);
 // The number reader of every numeric setting.
 int32_t ParseSetting(const std::string& text, int32_t low, int32_t high);
 
-// exec: runs baseru/<name>.cfg line by line, each with "]" in front.  A
-// missing file, or a name that would leave baseru/ (a path separator, "..",
-// a NUL byte), runs nothing and says nothing.
+// exec: runs baseru/<name>.cfg line by line, each with "]" in front; the
+// file name's letter case does not matter.  A missing file, one that is not
+// a regular file, or a name that would leave baseru/ (a path separator,
+// "..", a NUL byte), runs nothing and says nothing.
 void RunScript(app::TGameform& g, const std::string& name);
 // A script's text as lines: they end at CR LF, CR or LF; a last line
 // without an end counts, an empty text has none.

@@ -46,10 +46,13 @@ class Backend {
   virtual bool KeyDown(int vk) const = 0;
   // Joystick: directions switch states 0..3, button n state 3 + n.
   virtual bool JoystickState(int state) const = 0;
-  // Horizontal mouse travel since the last call, in back-surface pixels
-  // (window travel scaled by the window's zoom), with the cursor held in
-  // the window (player 2 turns by it).
+  // Horizontal mouse travel since the last call, in desktop pixels
+  // whatever the window's size, as in a 640x480 window shown 1:1 (player
+  // 2 turns by it).
   virtual int TakeMouseOffsetX() = 0;
+  // Holds the pointer in the window (live match) or lets it go (menus,
+  // console, pause, replay); travel made before a capture is dropped.
+  virtual void CaptureMouse(bool on) = 0;
   // The window is the active application (the frame timer runs only then).
   virtual bool Active() const = 0;
 
@@ -61,7 +64,9 @@ class Backend {
   virtual AudioDevice& Audio() = 0;
 };
 
-std::unique_ptr<Backend> MakeSdlBackend();
+// window_scale: the window opens at that multiple of 640x480; 0 picks the
+// largest that fits the screen.
+std::unique_ptr<Backend> MakeSdlBackend(int window_scale = 0);
 
 // Headless: no window, no sound; input and time are set by the driver.
 class HeadlessBackend : public Backend {
@@ -75,6 +80,10 @@ class HeadlessBackend : public Backend {
   bool KeyDown(int vk) const override { return vk > 0 && vk < 256 && keys_[vk]; }
   bool JoystickState(int) const override { return false; }
   int TakeMouseOffsetX() override { int d = mouse_dx_; mouse_dx_ = 0; return d; }
+  void CaptureMouse(bool on) override {
+    if (on && !mouse_captured_) mouse_dx_ = 0;
+    mouse_captured_ = on;
+  }
   bool Active() const override { return true; }
   uint64_t NowMs() const override { return now_ms_; }
   void WaitUntil(uint64_t ms) override { if (ms > now_ms_) now_ms_ = ms; }
@@ -88,12 +97,14 @@ class HeadlessBackend : public Backend {
   const std::string& Caption() const { return caption_; }
   int Presents() const { return presents_; }
   int BitsPerPixel() const { return bits_; }
+  bool MouseCaptured() const { return mouse_captured_; }
   RecordingAudioDevice& Recorder() { return audio_; }
 
  private:
   std::vector<Event> queue_;
   bool keys_[256] = {};
   int mouse_dx_ = 0;
+  bool mouse_captured_ = false;
   uint64_t now_ms_ = 0;
   std::string caption_;
   int presents_ = 0;

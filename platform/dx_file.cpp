@@ -8,8 +8,8 @@
 #include "platform/dx_file.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
+
+#include "platform/file_access.h"
 
 namespace platform {
 namespace {
@@ -46,10 +46,7 @@ class Writer {
     U32(static_cast<uint32_t>(count));
   }
   bool Save(const std::string& path) const {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes_.data()),
-              static_cast<std::streamsize>(bytes_.size()));
-    return static_cast<bool>(out);
+    return WriteFileAtomically(path, std::string(bytes_.begin(), bytes_.end()));
   }
 
  private:
@@ -129,17 +126,7 @@ class Reader {
 };
 
 bool ReadBytes(const std::string& path, std::vector<uint8_t>* bytes, std::string* error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    if (error) *error = "cannot open " + path;
-    return false;
-  }
-  bytes->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (in.bad()) {
-    if (error) *error = "cannot read " + path;
-    return false;
-  }
-  return true;
+  return ReadRegularFile(path, kMaxCollectionBytes, bytes, error);
 }
 
 bool Finish(Reader& reader, std::string* error) {

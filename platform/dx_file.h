@@ -10,6 +10,10 @@
 
 namespace platform {
 
+// A collection file larger than this is not one of the game's (they are a
+// few megabytes); the readers refuse it rather than fill the memory.
+constexpr uint64_t kMaxCollectionBytes = 512 << 20;
+
 struct DxPicture {
   std::string name;
   int width = 0, height = 0;

@@ -12,6 +12,7 @@
 // drawable 5-6-5 copy and must run after any change before the next draw.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +21,18 @@
 #include "platform/named_collection.h"
 
 namespace platform {
+
+// The largest picture a file may hold: the game's own are at most 1280x960;
+// anything claiming more is a damaged or hostile file.
+constexpr int64_t kMaxPictureSide = 8192;
+constexpr int64_t kMaxPicturePixels = 16 * 1024 * 1024;
+
+// Whether a claimed size is a picture the game will decode (1 pixel at
+// least, within the limits).
+constexpr bool PictureSizeFits(int64_t width, int64_t height) {
+  return width > 0 && height > 0 && width <= kMaxPictureSide && height <= kMaxPictureSide &&
+         width * height <= kMaxPicturePixels;
+}
 
 class Picture {
  public:
@@ -34,7 +47,8 @@ class Picture {
   void NewImage(int width, int height);
   void SetPixel(int x, int y, ColorRef color);
   ColorRef GetPixel(int x, int y) const;
-  // BMP or JPEG; false (and the picture unchanged) when it cannot be read.
+  // BMP or JPEG; false (and the picture unchanged) when it cannot be read,
+  // is not a regular file or claims a size beyond the limits above.
   bool LoadFile(const std::string& path);
   // Replace the image with colour values, row by row.
   void SetImage(int width, int height, std::vector<ColorRef> pixels);

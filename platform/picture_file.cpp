@@ -1,13 +1,17 @@
 // Picture::LoadFile: BMP (through SDL, every common bit depth) and JPEG
 // (through libjpeg), told apart by their first bytes, not by the name.
+//
+// Both formats state their size in the header, and a few bytes may claim
+// a picture of gigabytes: the claimed size is checked against the limits
+// before anything is allocated, and every size product is 64-bit.
 #include <SDL.h>
 #include <jpeglib.h>
 
 #include <csetjmp>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
+#include <cstdlib>
 
+#include "platform/file_access.h"
 #include "platform/picture.h"
 
 namespace platform {
@@ -18,14 +22,44 @@ struct Image {
   std::vector<ColorRef> pixels;
 };
 
-bool ReadWholeFile(const std::string& path, std::vector<uint8_t>* bytes) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  bytes->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
+// The largest file a picture within the limits can take: 32 bits a pixel,
+// plus room for headers and a palette.
+constexpr uint64_t kMaxPictureFileBytes = kMaxPicturePixels * 4 + (1 << 20);
+
+uint32_t Le16(const std::vector<uint8_t>& b, size_t at) { return b[at] | (b[at + 1] << 8); }
+uint32_t Le32(const std::vector<uint8_t>& b, size_t at) {
+  return Le16(b, at) | (Le16(b, at + 2) << 16);
+}
+
+// Refuses a BMP whose header claims a picture beyond the limits, or an
+// uncompressed one whose pixels cannot all be in the file, before SDL
+// allocates a surface of the claimed size.
+bool BmpHeaderFits(const std::vector<uint8_t>& bytes) {
+  if (bytes.size() < 26) return false;
+  const uint32_t info_size = Le32(bytes, 14);
+  int64_t width = 0, height = 0;
+  uint32_t bits = 0, compression = 0;
+  if (info_size == 12) {  // the old OS/2 header: 16-bit sizes
+    width = static_cast<int16_t>(Le16(bytes, 18));
+    height = static_cast<int16_t>(Le16(bytes, 20));
+    bits = Le16(bytes, 24);
+  } else {
+    if (bytes.size() < 34) return false;
+    width = static_cast<int32_t>(Le32(bytes, 18));
+    height = static_cast<int32_t>(Le32(bytes, 22));  // negative: rows top-down
+    bits = Le16(bytes, 28);
+    compression = Le32(bytes, 30);
+  }
+  if (!PictureSizeFits(width, std::llabs(height))) return false;
+  const bool uncompressed = compression == 0 || compression == 3;  // BI_RGB, BI_BITFIELDS
+  if (!uncompressed || bits == 0 || bits > 32) return true;
+  const uint64_t row = (static_cast<uint64_t>(width) * bits + 31) / 32 * 4;
+  const uint64_t pixels_at = Le32(bytes, 10);
+  return pixels_at + row * static_cast<uint64_t>(std::llabs(height)) <= bytes.size();
 }
 
 bool DecodeBmp(const std::vector<uint8_t>& bytes, Image* image) {
+  if (!BmpHeaderFits(bytes)) return false;
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   if (!rw) return false;
   SDL_Surface* loaded = SDL_LoadBMP_RW(rw, 1);
@@ -37,7 +71,8 @@ bool DecodeBmp(const std::vector<uint8_t>& bytes, Image* image) {
   image->height = rgb->h;
   image->pixels.resize(static_cast<size_t>(rgb->w) * rgb->h);
   for (int y = 0; y < rgb->h; ++y) {
-    const uint8_t* row = static_cast<const uint8_t*>(rgb->pixels) + y * rgb->pitch;
+    const uint8_t* row =
+        static_cast<const uint8_t*>(rgb->pixels) + static_cast<size_t>(y) * rgb->pitch;
     for (int x = 0; x < rgb->w; ++x) {
       image->pixels[static_cast<size_t>(y) * rgb->w + x] =
           MakeColor(row[3 * x], row[3 * x + 1], row[3 * x + 2]);
@@ -73,6 +108,12 @@ bool DecodeJpeg(const std::vector<uint8_t>& bytes, Image* image) {
   jpeg_create_decompress(&info);
   jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
   jpeg_read_header(&info, TRUE);
+  // Progressive pictures are buffered whole by libjpeg at the start: the
+  // claimed size must fit before it is allowed to allocate.
+  if (!PictureSizeFits(info.image_width, info.image_height)) {
+    jpeg_destroy_decompress(&info);
+    return false;
+  }
   info.out_color_space = JCS_RGB;
   jpeg_start_decompress(&info);
   const int width = static_cast<int>(info.output_width);
@@ -106,7 +147,7 @@ bool DecodeJpeg(const std::vector<uint8_t>& bytes, Image* image) {
 
 bool Picture::LoadFile(const std::string& path) {
   std::vector<uint8_t> bytes;
-  if (!ReadWholeFile(path, &bytes) || bytes.size() < 4) return false;
+  if (!ReadRegularFile(path, kMaxPictureFileBytes, &bytes) || bytes.size() < 4) return false;
   Image image;
   bool ok = false;
   if (bytes[0] == 'B' && bytes[1] == 'M') {
@@ -114,7 +155,7 @@ bool Picture::LoadFile(const std::string& path) {
   } else if (bytes[0] == 0xFF && bytes[1] == 0xD8) {
     ok = DecodeJpeg(bytes, &image);
   }
-  if (!ok || image.width <= 0 || image.height <= 0) return false;
+  if (!ok || !PictureSizeFits(image.width, image.height)) return false;
   SetImage(image.width, image.height, std::move(image.pixels));
   return true;
 }

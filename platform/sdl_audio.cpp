@@ -3,6 +3,11 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
 
 namespace platform {
 namespace {
@@ -11,15 +16,49 @@ constexpr int kRate = 44100;
 constexpr int kFirstChannels = 32;  // plays of one sound overlap
 constexpr int kMostChannels = 128;
 
+// The sound libraries under SDL (ALSA's above all) print screens of errors
+// when there is no device; the game says it in one line of its own.
+class QuietStderr {
+ public:
+  QuietStderr() : saved_(::dup(2)) {
+    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved_ >= 0 && null >= 0) ::dup2(null, 2);
+    if (null >= 0) ::close(null);
+  }
+  ~QuietStderr() {
+    if (saved_ < 0) return;
+    std::fflush(stderr);
+    ::dup2(saved_, 2);
+    ::close(saved_);
+  }
+  QuietStderr(const QuietStderr&) = delete;
+  QuietStderr& operator=(const QuietStderr&) = delete;
+
+ private:
+  int saved_;
+};
+
+bool OpenDevice() {
+  QuietStderr quiet;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+  if (Mix_OpenAudio(kRate, AUDIO_S16SYS, 2, 1024) != 0) {
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 SdlAudioDevice::~SdlAudioDevice() { Shutdown(); }
 
 bool SdlAudioDevice::Start() {
   if (running_) return true;
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-  if (Mix_OpenAudio(kRate, AUDIO_S16SYS, 2, 1024) != 0) {
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  if (!OpenDevice()) {
+    if (!told_silent_)
+      std::fprintf(stderr, "klatsboy: no sound device (%s); the game plays silently\n",
+                   SDL_GetError());
+    told_silent_ = true;
     return false;
   }
   channels_ = Mix_AllocateChannels(kFirstChannels);

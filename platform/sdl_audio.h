@@ -3,7 +3,9 @@
 //
 // Every sound becomes a mixer chunk, converted once and converted again
 // only when its data changed.  With no device, or after the device was
-// lost, everything is silent and nothing fails.
+// lost, everything is silent and nothing fails: the audio libraries' own
+// complaints are kept off the terminal and one line says the game plays
+// silently.
 #pragma once
 
 #include <unordered_map>
@@ -40,6 +42,7 @@ class SdlAudioDevice : public AudioDevice {
   void FreeChunks();
 
   bool running_ = false;
+  bool told_silent_ = false;  // "plays silently" is said once a run
   int channels_ = 0;
   std::unordered_map<const Sound*, Chunk> chunks_;
 };

@@ -24,7 +24,7 @@ constexpr int kStickDeadZone = 16000;
 
 class SdlBackend : public Backend {
  public:
-  SdlBackend() {
+  explicit SdlBackend(int window_scale) : window_scale_(window_scale) {
     audio_.Start();  // silent when there is no device
   }
 
@@ -112,14 +112,24 @@ class SdlBackend : public Backend {
     while ((n = SDL_PeepEvents(motion, 64, SDL_GETEVENT, SDL_MOUSEMOTION, SDL_MOUSEMOTION)) > 0) {
       for (int i = 0; i < n; ++i) mouse_travel_ += motion[i].motion.xrel;
     }
-    // Window pixels to back-surface pixels; the fraction is kept for later.
-    int win_w = kScreenWidth, win_h = kScreenHeight;
-    if (window_) SDL_GetWindowSize(window_, &win_w, &win_h);
-    const double scale = std::max(Letterbox(win_w, win_h).w, 1) / static_cast<double>(kScreenWidth);
-    const double surface_units = mouse_travel_ / scale;
-    const int whole = static_cast<int>(surface_units);  // towards zero
-    mouse_travel_ -= whole * scale;
+    // Desktop pixels, not divided by the window's zoom: the turn rate is
+    // the same in every window size.
+    const int whole = static_cast<int>(mouse_travel_);
+    mouse_travel_ = 0;
     return whole;
+  }
+
+  void CaptureMouse(bool on) override {
+    if (on == mouse_captured_) return;
+    mouse_captured_ = on;
+    if (on) {
+      SDL_FlushEvent(SDL_MOUSEMOTION);
+      mouse_travel_ = 0;
+    }
+    // Relative mode holds the pointer and reports travel without it ever
+    // stopping at a screen edge; where it is refused the cursor is at
+    // least hidden.  Free, the pointer may leave the window.
+    if (SDL_SetRelativeMouseMode(on ? SDL_TRUE : SDL_FALSE) != 0) SDL_ShowCursor(SDL_DISABLE);
   }
 
   bool Active() const override {
@@ -142,10 +152,12 @@ class SdlBackend : public Backend {
   bool CreateWindow() {
     SDL_Rect usable{0, 0, kScreenWidth, kScreenHeight};
     SDL_GetDisplayUsableBounds(0, &usable);
-    // The largest whole multiple of 640x480 that fits, leaving room for the
-    // title bar.
+    // The asked multiple of 640x480, else the largest whole one that fits,
+    // leaving room for the title bar.
     const int scale =
-        std::max(1, std::min(usable.w / kScreenWidth, (usable.h - 40) / kScreenHeight));
+        window_scale_ > 0
+            ? window_scale_
+            : std::max(1, std::min(usable.w / kScreenWidth, (usable.h - 40) / kScreenHeight));
     window_ = SDL_CreateWindow(Cp1251ToUtf8(caption_).c_str(), SDL_WINDOWPOS_CENTERED,
                                SDL_WINDOWPOS_CENTERED, kScreenWidth * scale, kScreenHeight * scale,
                                SDL_WINDOW_RESIZABLE);
@@ -155,10 +167,10 @@ class SdlBackend : public Backend {
       DestroyWindow();
       return false;
     }
-    // Relative mode hides the cursor and reports travel without the
-    // cursor ever stopping at a screen edge; where it is refused the
-    // cursor is at least hidden.
-    if (SDL_SetRelativeMouseMode(SDL_TRUE) != 0) SDL_ShowCursor(SDL_DISABLE);
+    // The pointer is hidden over the window and captured only in a live
+    // match (CaptureMouse).
+    SDL_ShowCursor(SDL_DISABLE);
+    if (mouse_captured_ && SDL_SetRelativeMouseMode(SDL_TRUE) != 0) mouse_captured_ = false;
     SDL_StopTextInput();  // keys only: no input-method windows
     return true;
   }
@@ -294,22 +306,24 @@ class SdlBackend : public Backend {
   SDL_Window* window_ = nullptr;
   SdlPresenter presenter_;
   int bits_ = 16;
+  int window_scale_ = 0;  // 0: the largest that fits
   std::string caption_;
   std::vector<uint32_t> palette_;
   std::vector<Pixel16> reduction_;
   std::vector<Pixel16> reduced_;
   bool keys_[256] = {};
-  double mouse_travel_ = 0;  // window pixels not yet taken
+  double mouse_travel_ = 0;  // desktop pixels not yet taken
+  bool mouse_captured_ = false;
   SDL_GameController* controller_ = nullptr;
   SdlAudioDevice audio_;
 };
 
 }  // namespace
 
-std::unique_ptr<Backend> MakeSdlBackend() {
+std::unique_ptr<Backend> MakeSdlBackend(int window_scale) {
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return nullptr;
   SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);  // optional: no controllers without it
-  return std::make_unique<SdlBackend>();
+  return std::make_unique<SdlBackend>(window_scale);
 }
 
 }  // namespace platform

@@ -2,14 +2,16 @@
 #include "platform/sound.h"
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 #include "platform/dx_file.h"
+#include "platform/file_access.h"
 
 namespace platform {
 
 namespace {
+
+// Far more than any sound of the game (a few seconds of 16-bit audio).
+constexpr uint64_t kMaxWaveFileBytes = 64 << 20;
 
 // A RIFF/WAVE file starts "RIFF", a length, "WAVE".
 bool LooksLikeWave(const std::vector<uint8_t>& bytes) {
@@ -20,10 +22,8 @@ bool LooksLikeWave(const std::vector<uint8_t>& bytes) {
 }  // namespace
 
 bool Sound::LoadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (in.bad() || !LooksLikeWave(bytes)) return false;
+  std::vector<uint8_t> bytes;
+  if (!ReadRegularFile(path, kMaxWaveFileBytes, &bytes) || !LooksLikeWave(bytes)) return false;
   SetWave(std::move(bytes));
   return true;
 }

@@ -5,7 +5,8 @@ set -e
 PACKAGES="build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libjpeg62-turbo-dev libpng-dev libinih-dev
   fonts-liberation libgtest-dev googletest libbenchmark-dev
-  xvfb xauth xdotool imagemagick valgrind libgl1-mesa-dri"
+  xvfb xauth xdotool imagemagick valgrind libgl1-mesa-dri
+  dpkg-dev file desktop-file-utils appstream groff-base"
 missing=""
 for p in $PACKAGES; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then

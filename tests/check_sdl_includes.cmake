@@ -1,6 +1,6 @@
 # Fails when any source outside platform/ includes an SDL header.
 file(GLOB_RECURSE sources ${ROOT}/app/* ${ROOT}/world/* ${ROOT}/combat/*
-     ${ROOT}/console/* ${ROOT}/bot/* ${ROOT}/tools/* ${ROOT}/tests/*.cpp ${ROOT}/bench/* ${ROOT}/fuzz/*)
+     ${ROOT}/console/* ${ROOT}/bot/* ${ROOT}/paths/* ${ROOT}/tools/* ${ROOT}/tests/*.cpp ${ROOT}/bench/* ${ROOT}/fuzz/*)
 set(offenders "")
 foreach(f ${sources})
   if(f MATCHES "\\.(h|hpp|cpp|cc)$")

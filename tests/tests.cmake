@@ -27,3 +27,12 @@ endforeach()
 # No file outside platform/ may include an SDL header.
 add_test(NAME sdl_stays_in_platform
   COMMAND ${CMAKE_COMMAND} -DROOT=${CMAKE_SOURCE_DIR} -P ${CMAKE_SOURCE_DIR}/tests/check_sdl_includes.cmake)
+
+# make install and make package (dist/install.cmake): the installed tree,
+# the .deb, and their game run headless with a temporary home folder.
+foreach(check install package)
+  add_test(NAME ${check}_check
+    COMMAND ${CMAKE_COMMAND} -DKB_BUILD=${CMAKE_BINARY_DIR} -DKB_SOURCE=${CMAKE_SOURCE_DIR}
+            -DWORK=${CMAKE_BINARY_DIR}/${check}-check -P ${CMAKE_SOURCE_DIR}/tests/install/check_${check}.cmake)
+  set_tests_properties(${check}_check PROPERTIES RESOURCE_LOCK kb_install TIMEOUT 600)
+endforeach()

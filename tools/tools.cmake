@@ -11,7 +11,7 @@ if(KBGEN_SOURCES)
   target_link_libraries(kbgen PRIVATE kb_platform JPEG::JPEG PNG::PNG)
   target_include_directories(kbgen PRIVATE ${CMAKE_SOURCE_DIR})
   add_custom_target(data ALL
-    COMMAND kbgen --out ${CMAKE_BINARY_DIR}/baseru
+    COMMAND kbgen --out ${CMAKE_BINARY_DIR}/baseru --icons ${CMAKE_BINARY_DIR}/icons
     COMMAND ${CMAKE_COMMAND} -DKBTOOL=$<TARGET_FILE:kbtool>
             -DSRC=${CMAKE_SOURCE_DIR}/baseru -DOUT=${CMAKE_BINARY_DIR}/baseru
             -P ${CMAKE_SOURCE_DIR}/tools/build_data.cmake

@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "app/gameform1.h"
+#include "platform/file_access.h"
 #include "platform/text_codec.h"
 
 namespace world {
@@ -40,14 +41,6 @@ void PutUint16(uint8_t* out, uint16_t v) {
 }
 
 uint16_t GetUint16(const uint8_t* in) { return static_cast<uint16_t>(in[0] | (in[1] << 8)); }
-
-bool EndsWithKdm(const std::string& name) {
-  if (name.size() < 4) return false;
-  std::string ext = name.substr(name.size() - 4);
-  std::transform(ext.begin(), ext.end(), ext.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return ext == ".kdm";
-}
 
 const std::string& EntryOr(const std::vector<std::string>& list, int index,
                            const std::string& fallback) {
@@ -103,21 +96,14 @@ DemoRecord DecodeDemoRecord(const uint8_t in[kDemoRecordSize]) {
 }
 
 bool IsSafeDemoName(const std::string& name) {
-  if (name.empty() || name.find("..") != std::string::npos) return false;
+  if (!platform::IsNameInsideFolder(name, /*subfolders=*/false)) return false;
   for (unsigned char c : name)
     if (c < 0x20 || c == 0x7F || c == '/' || c == '\\') return false;
   return true;
 }
 
 void ListDemos(app::TGameform& g) {
-  std::vector<std::string> names;
-  std::error_code ec;
-  for (std::filesystem::directory_iterator it(g.DataPath("demos"), ec), end; !ec && it != end;
-       it.increment(ec)) {
-    std::string name = it->path().filename().string();
-    if (EndsWithKdm(name) && !it->is_directory(ec)) names.push_back(name);
-  }
-  std::sort(names.begin(), names.end());
+  std::vector<std::string> names = paths::ListFiles(g.folders, "demos", "kdm");
   if (names.empty()) names.push_back("");
   g.menu.DemoList = std::move(names);
   g.menu.DemoIndex = 0;
@@ -133,7 +119,7 @@ std::string SelectedDemoPath(const app::TGameform& g) {
 bool ReadSelectedDemoHeader(app::TGameform& g, DemoHeader* header) {
   const std::string path = SelectedDemoPath(g);
   if (path.empty()) return false;
-  std::FILE* file = std::fopen(path.c_str(), "rb");
+  std::FILE* file = platform::OpenRegularFile(path);
   if (!file) return false;
   uint8_t data[kDemoHeaderSize];
   const size_t got = std::fread(data, 1, sizeof data, file);
@@ -151,10 +137,11 @@ void CreateDemoFile(app::TGameform& g) {
     return;
   }
   CloseDemoFile(g);
-  const std::string path = g.DataPath("demos/" + name + ".kdm");
-  std::error_code ec;
-  std::filesystem::create_directories(g.DataPath("demos"), ec);
-  g.demo.file = std::fopen(path.c_str(), "wb");
+  const std::string path = g.WritePath("demos/" + name + ".kdm");
+  // A fresh file: a link planted at the name is replaced, not followed.
+  g.demo.file = paths::PrepareWrite(g.folders, path, nullptr)
+                    ? platform::CreateFileReplacing(path)
+                    : nullptr;
   if (!g.demo.file) {
     g.demo.RecordingName.clear();
     g.AddConsoleLine(platform::Cp1251("Не удалось создать демо: ") + name + ".kdm");

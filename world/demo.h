@@ -60,7 +60,7 @@ void EncodeDemoRecord(const DemoRecord& record, uint8_t out[kDemoRecordSize]);
 DemoRecord DecodeDemoRecord(const uint8_t in[kDemoRecordSize]);
 
 // A recording name that stays a plain file name inside demos/: not empty,
-// no path separators, no "..", no NUL or other control characters.
+// no path separators, not "..", no NUL or other control characters.
 bool IsSafeDemoName(const std::string& name);
 // baseru/demos/<DemoList[DemoIndex]>, or empty when there is no safe entry.
 std::string SelectedDemoPath(const app::TGameform& g);

@@ -12,6 +12,7 @@
 #include "combat/damage.h"
 #include "combat/weapons.h"
 #include "console/interpreter.h"
+#include "platform/file_access.h"
 #include "platform/text_codec.h"
 #include "world/demo.h"
 #include "world/geometry.h"
@@ -57,7 +58,7 @@ void RefuseReplay(app::TGameform& g) {
 // Step 5 of the replay start: the header and the three tables.
 bool ReadHeaderAndTables(app::TGameform& g) {
   const std::string path = SelectedDemoPath(g);
-  g.demo.file = path.empty() ? nullptr : std::fopen(path.c_str(), "rb");
+  g.demo.file = path.empty() ? nullptr : platform::OpenRegularFile(path);
   if (!g.demo.file) return false;
   uint8_t data[kDemoHeaderSize + kDemoTablesSize];
   if (std::fread(data, 1, sizeof data, g.demo.file) != sizeof data) return false;

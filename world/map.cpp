@@ -6,10 +6,10 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
 
 #include "app/gameform1.h"
 #include "platform/draw.h"
+#include "platform/file_access.h"
 #include "world/collision.h"
 
 namespace world {
@@ -53,16 +53,6 @@ int ColumnLength(int width) {
 bool Fail(std::string* error, const char* reason) {
   if (error) *error = reason;
   return false;
-}
-
-// Reads at most `limit` bytes of a file; false when it cannot be opened.
-bool ReadFilePrefix(const std::string& path, size_t limit, std::vector<uint8_t>* out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  out->resize(limit);
-  in.read(reinterpret_cast<char*>(out->data()), static_cast<std::streamsize>(limit));
-  out->resize(static_cast<size_t>(in.gcount()));
-  return true;
 }
 
 // Checks every block of the file image; true when ParseKmp may copy it.
@@ -168,7 +158,9 @@ bool ParseKmp(const std::vector<uint8_t>& file, Tmap* map, RouteRecord* routes,
 
 std::string ReadMapTitle(const std::string& path) {
   std::vector<uint8_t> header;
-  if (!ReadFilePrefix(path, kKmpHeaderSize, &header) || header.size() < kKmpHeaderSize) return "";
+  if (!platform::ReadRegularFilePrefix(path, kKmpHeaderSize, &header) ||
+      header.size() < kKmpHeaderSize)
+    return "";
   if (std::memcmp(header.data(), "KMP", 3) != 0) return "";
   return std::string(reinterpret_cast<const char*>(&header[5]), header[4]);
 }
@@ -186,7 +178,7 @@ bool Tmap::Load(app::TGameform& g, std::string* error) {
     return Fail(error, "no such map in the list");
   const size_t largest = kPixelOffset + static_cast<size_t>(1280) * 960;
   std::vector<uint8_t> file;
-  if (!ReadFilePrefix(g.DataPath("maps/" + list[g.menu.MapIndex]), largest, &file))
+  if (!platform::ReadRegularFilePrefix(g.DataPath("maps/" + list[g.menu.MapIndex]), largest, &file))
     return Fail(error, "cannot open the file");
   // ParseKmp checks the whole image before it writes anything.
   std::vector<platform::ColorRef> picture;

@@ -7,28 +7,21 @@
 // a missing one is reported and the game asked to close.
 #include "world/models.h"
 
-#include <ini.h>
-
-#include <algorithm>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <map>
-#include <sstream>
-#include <system_error>
 #include <vector>
 
 #include "app/gameform1.h"
+#include "platform/file_access.h"
 #include "platform/picture.h"
+#include "platform/profile_file.h"
 #include "platform/text_codec.h"
 
 namespace world {
 namespace {
 
-namespace fs = std::filesystem;
-
 constexpr size_t kMaxPictureName = 77;
+// A description is a few hundred bytes; a larger file is not one.
+constexpr uint64_t kMaxDescriptionBytes = 1 << 20;
 
 constexpr const char* kWaveFiles[7] = {"pain25_1.wav",  "pain50_1.wav", "pain75_1.wav",
                                        "pain100_1.wav", "death1.wav",   "death2.wav",
@@ -46,76 +39,24 @@ bool EndsWithNoCase(const std::string& s, const std::string& suffix) {
   return s.size() >= suffix.size() && Lower(s.substr(s.size() - suffix.size())) == suffix;
 }
 
-// A name that stays inside its folder: no separators, no "..", no drive.
-bool IsPlainFileName(const std::string& name) {
-  if (name.empty() || name == ".") return false;
-  if (name.find("..") != std::string::npos) return false;
-  return name.find_first_of("/\\:") == std::string::npos && name.find('\0') == std::string::npos;
-}
-
-// The entry of `folder` named `name`, exactly or else ignoring ASCII case
-// (the data was made on a file system that ignores case); empty if none.
-std::string FindInFolder(const std::string& folder, const std::string& name) {
-  std::error_code ec;
-  const fs::path exact = fs::path(folder) / name;
-  if (fs::is_regular_file(exact, ec)) return exact.string();
-  const std::string wanted = Lower(name);
-  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    if (Lower(it->path().filename().string()) == wanted && it->is_regular_file(ec))
-      return it->path().string();
+// The folder models/<folder_name> that holds the description (the home
+// folder's first; its pictures and sounds go with it), and the
+// description's path in *kmd; empty when neither has it.
+std::string ModelFolder(const app::TGameform& g, const std::string& folder_name,
+                        const std::string& kmd_name, std::string* kmd) {
+  for (const std::string& root : paths::ReadRoots(g.folders)) {
+    const std::string folder = root + "/models/" + folder_name;
+    *kmd = platform::FindRegularFileNoCase(folder, kmd_name);
+    if (!kmd->empty()) return folder;
   }
   return "";
 }
 
-// Sorted names of the entries of a folder that pass `keep`.
-template <class Keep>
-std::vector<std::string> SortedEntries(const std::string& folder, Keep keep) {
-  std::vector<std::string> names;
-  std::error_code ec;
-  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
-    if (keep(*it)) names.push_back(it->path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
-// Section "main" of a .kmd.  Section and key names ignore case and the
-// first of repeated keys wins, as with the Windows INI reader.
-using KeyValues = std::map<std::string, std::string>;
-
-int CollectMainSection(void* user, const char* section, const char* name, const char* value) {
-  if (Lower(section) != "main") return 1;
-  static_cast<KeyValues*>(user)->emplace(Lower(name), value);
-  return 1;
-}
-
-bool ReadDescription(const std::string& path, KeyValues* keys) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream text;
-  text << in.rdbuf();
-  // Malformed lines are skipped; whatever parsed still counts.
-  ini_parse_string(text.str().c_str(), CollectMainSection, keys);
-  return true;
-}
-
-// Decimal whole number with an optional sign, within 32 bits.
-bool ParseWhole(const std::string& text, int32_t* out) {
-  if (text.empty()) return false;
-  size_t i = (text[0] == '-' || text[0] == '+') ? 1 : 0;
-  if (i == text.size()) return false;
-  for (size_t k = i; k < text.size(); ++k)
-    if (text[k] < '0' || text[k] > '9') return false;
-  if (text.size() - i > 10) return false;
-  const long long v = std::strtoll(text.c_str(), nullptr, 10);
-  if (v < INT32_MIN || v > INT32_MAX) return false;
-  *out = static_cast<int32_t>(v);
-  return true;
-}
-
-// Collects the description's values; the first fault ends the reading.
+// The description of a model: section "main" of a .kmd, read by the
+// Windows profile reader's rules; the first fault ends the reading.
 class DescriptionReader {
  public:
-  explicit DescriptionReader(const KeyValues& keys) : keys_(keys) {}
+  explicit DescriptionReader(const std::string& text) : file_(text) {}
 
   bool ok() const { return fault_.empty(); }
   const std::string& fault() const { return fault_; }
@@ -135,33 +76,31 @@ class DescriptionReader {
     return name;
   }
 
-  // Nine digits RRRGGGBBB, each group a whole number.
+  // Nine digits RRRGGGBBB: each group of three characters is converted on
+  // its own, as the game always did.
   platform::ColorRef Color(const char* key) {
     std::string text;
     if (!Text(key, &text)) return 0;
     int32_t rgb[3] = {};
     for (int k = 0; k < 3 && ok(); ++k) {
-      if (text.size() < 9 || !ParseWhole(text.substr(3 * k, 3), &rgb[k]))
+      const std::string group = text.size() > 3u * k ? text.substr(3 * k, 3) : "";
+      if (!platform::StrToInt(group, &rgb[k]))
         Fail(std::string(key) + " = " + text + platform::Cp1251(": не цвет RRRGGGBBB"));
     }
-    return platform::MakeColor(rgb[0], rgb[1], rgb[2]);
+    return platform::MakeColor(rgb[0] & 0xFF, rgb[1] & 0xFF, rgb[2] & 0xFF);
   }
 
  private:
   bool Text(const char* key, std::string* out) {
     if (!ok()) return false;
-    auto it = keys_.find(key);
-    if (it == keys_.end()) {
-      Fail(platform::Cp1251("нет ключа ") + key);
-      return false;
-    }
-    *out = it->second;
-    return true;
+    if (file_.Read("main", key, out)) return true;
+    Fail(platform::Cp1251("нет ключа ") + key);
+    return false;
   }
   bool Whole(const char* key, int32_t* out) {
     std::string text;
     if (!Text(key, &text)) return false;
-    if (ParseWhole(text, out)) return true;
+    if (platform::StrToInt(text, out)) return true;
     Fail(std::string(key) + " = " + text + platform::Cp1251(": не целое число"));
     return false;
   }
@@ -169,7 +108,7 @@ class DescriptionReader {
     if (fault_.empty()) fault_ = fault;
   }
 
-  const KeyValues& keys_;
+  platform::ProfileFile file_;
   std::string fault_;
 };
 
@@ -212,11 +151,11 @@ std::vector<PictureSlot> PictureSlots(int number, const ModelRecord& r) {
 
 bool LoadPictureInto(const std::string& folder, const std::string& file, platform::Picture* out,
                      std::string* fault) {
-  if (!IsPlainFileName(file)) {
+  if (!platform::IsNameInsideFolder(file, /*subfolders=*/true)) {
     *fault = platform::Cp1251("недопустимое имя рисунка ") + file;
     return false;
   }
-  const std::string path = FindInFolder(folder, file);
+  const std::string path = platform::FindRegularFileNoCase(folder, file);
   if (path.empty()) {
     *fault = platform::Cp1251("нет такого файла ") + file;
     return false;
@@ -239,7 +178,7 @@ void CommitPicture(platform::Picture& target, const platform::Picture& loaded, i
 void LoadWaves(app::TGameform& g, int number, const std::string& folder) {
   const std::string prefix = "p" + std::to_string(number);
   for (int k = 0; k < 7; ++k) {
-    const std::string path = FindInFolder(folder, kWaveFiles[k]);
+    const std::string path = platform::FindRegularFileNoCase(folder, kWaveFiles[k]);
     if (path.empty()) {
       g.AddConsoleLine(platform::Cp1251(" Нет такого файла: ") + kWaveFiles[k]);
       g.RequestQuit();
@@ -268,17 +207,8 @@ void SplitModelEntry(const std::string& entry, std::string* folder, std::string*
 
 void ListModels(app::TGameform& g) {
   g.ModelList.clear();
-  const std::string root = g.DataPath("models");
-  const auto folders = SortedEntries(root, [](const fs::directory_entry& e) {
-    std::error_code ec;
-    return e.is_directory(ec);
-  });
-  for (const std::string& folder : folders) {
-    const auto files = SortedEntries(root + "/" + folder, [](const fs::directory_entry& e) {
-      std::error_code ec;
-      return e.is_regular_file(ec) && EndsWithNoCase(e.path().filename().string(), ".kmd");
-    });
-    for (const std::string& file : files)
+  for (const std::string& folder : paths::ListFolders(g.folders, "models")) {
+    for (const std::string& file : paths::ListFiles(g.folders, "models/" + folder, "kmd"))
       g.ModelList.push_back(folder + "-" + file.substr(0, file.find('.')));
   }
 }
@@ -294,16 +224,17 @@ bool LoadModel(app::TGameform& g, int number, int index) {
     g.AddConsoleLine(shown + ": " + fault);
     return false;
   };
-  if (!IsPlainFileName(folder_name) || !IsPlainFileName(model_name))
+  if (!platform::IsNameInsideFolder(folder_name, false) ||
+      !platform::IsNameInsideFolder(model_name, false))
     return report(platform::Cp1251("недопустимое имя модели"));
 
-  const std::string folder = g.DataPath("models/" + folder_name);
-  const std::string kmd = FindInFolder(folder, model_name + ".kmd");
-  KeyValues keys;
-  if (kmd.empty() || !ReadDescription(kmd, &keys))
+  std::string kmd;
+  const std::string folder = ModelFolder(g, folder_name, model_name + ".kmd", &kmd);
+  std::string text;
+  if (kmd.empty() || !platform::ReadRegularFile(kmd, kMaxDescriptionBytes, &text))
     return report(platform::Cp1251("нет такого файла"));
 
-  DescriptionReader reader(keys);
+  DescriptionReader reader(text);
   ModelRecord record = ReadRecord(reader);
   if (!reader.ok()) return report(reader.fault());
 

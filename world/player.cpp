@@ -99,7 +99,10 @@ Tplayer::Tplayer(app::TGameform& g, double px, double py, int angle, int number)
   if (number == 1 && g.settings.p1bot) bot::ChooseBotRoute(g, px, py);
 }
 
-void Tplayer::Turn(int delta) { Angle = static_cast<int16_t>(WrapAngle(Angle + delta)); }
+// Any turn, however large (a burst of mouse travel), ends in 0..359.
+void Tplayer::Turn(int delta) {
+  Angle = static_cast<int16_t>(((Angle + delta % 360) % 360 + 360) % 360);
+}
 
 void Tplayer::Update(app::TGameform& g) {
   PrevY = Rnd(y);

@@ -17,7 +17,7 @@ class Tplayer {
   Tplayer(app::TGameform& g, double x, double y, int angle, int number);
   virtual ~Tplayer() = default;
 
-  // Angle := WrapAngle(Angle + delta).
+  // Angle := Angle + delta, wrapped into 0..359 whatever the size.
   void Turn(int delta);
   // One frame: walk, animate, die and respawn, clamp, collide, pick up,
   // draw.  May replace this object in Players; the object stays valid

@@ -38,7 +38,7 @@ class ConsoleTarget {
     }
     why = Frames();
     if (!why.empty()) return "after the lines: " + why;
-    if (g.console.exec_depth != 0 || g.console.scripts_abandoned)
+    if (g.console.exec_depth != 0 || g.console.scripts_abandoned || g.console.script_lines != 0)
       return "script nesting left behind";
     return "";
   }

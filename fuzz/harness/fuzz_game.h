@@ -23,6 +23,7 @@
 #include "app/frame_loop.h"
 #include "app/gameform1.h"
 #include "app/startup.h"
+#include "paths/paths.h"
 #include "platform/backend.h"
 #include "world/demo.h"
 #include "world/match_start.h"
@@ -64,6 +65,35 @@ inline std::string ReadBytes(const std::string& path) {
   return bytes.str();
 }
 
+// 154 bytes whose header claims a 30000x30000 24-bit picture.
+inline std::string HugeBmp() {
+  std::string bytes(154, '\x55');
+  const uint32_t fields[][2] = {{2, 154}, {10, 54}, {14, 40}, {18, 30000}, {22, 30000}};
+  bytes[0] = 'B';
+  bytes[1] = 'M';
+  for (const auto& field : fields)
+    for (int k = 0; k < 4; ++k) bytes[field[0] + k] = static_cast<char>(field[1] >> (8 * k));
+  bytes[26] = 1, bytes[27] = 0, bytes[28] = 24, bytes[29] = 0;  // planes, bits
+  for (int k = 30; k < 54; ++k) bytes[k] = 0;
+  return bytes;
+}
+
+// A JPEG whose frame header claims side x side pixels.
+inline std::string ClaimJpegSize(std::string jpeg, int side) {
+  for (size_t i = 2; i + 9 < jpeg.size() && static_cast<uint8_t>(jpeg[i]) == 0xFF;) {
+    const uint8_t marker = static_cast<uint8_t>(jpeg[i + 1]);
+    if (marker >= 0xC0 && marker <= 0xC2) {
+      for (size_t at : {i + 5, i + 7}) {
+        jpeg[at] = static_cast<char>(side >> 8);
+        jpeg[at + 1] = static_cast<char>(side & 0xFF);
+      }
+      break;
+    }
+    i += 2 + (static_cast<uint8_t>(jpeg[i + 2]) << 8 | static_cast<uint8_t>(jpeg[i + 3]));
+  }
+  return jpeg;
+}
+
 struct FuzzGameOptions {
   std::vector<std::string> maps = {"arena.kmp"};  // linked from the data's maps/
   bool all_maps = false;                          // link every map instead
@@ -82,7 +112,7 @@ class FuzzGame {
       fs::create_symlink(fs::absolute(entry.path()),
                          root_ / "baseru" / "system" / entry.path().filename());
     std::vector<std::string> maps = options.maps;
-    if (options.all_maps) maps = app::ListFiles((data_ / "maps").string(), "kmp");
+    if (options.all_maps) maps = paths::ListFiles(paths::Folders{data_.string(), "", ""}, "maps", "kmp");
     for (const std::string& map : maps)
       fs::create_symlink(fs::absolute(data_ / "maps" / map), root_ / "baseru" / "maps" / map);
     if (options.link_models)
@@ -141,6 +171,7 @@ class FuzzGame {
     g.console.InputLine = "]";
     g.console.exec_depth = 0;
     g.console.scripts_abandoned = false;
+    g.console.script_lines = 0;
     g.rng.Seed(1);
     for (int vk = 1; vk < 256; ++vk) backend.SetKey(vk, false);
     backend.TakeMouseOffsetX();

@@ -1,8 +1,12 @@
 // Fuzz target: a .kmd model description.  The input is written as
 // models/fuzz/fuzz.kmd beside good pictures and waves (and a few odd
-// pictures it may name: a JPEG, a 2x2 BMP, a cut BMP), loaded for both
-// players, and worn through a few walking frames and a death.
+// pictures it may name: a JPEG, a 2x2 BMP, a cut BMP, pictures whose
+// headers claim 30000x30000 and 65000x65000 pixels, a picture in a
+// subfolder and a FIFO), loaded for both players, and worn through a few
+// walking frames and a death.
 #pragma once
+
+#include <sys/stat.h>
 
 #include <string>
 
@@ -33,6 +37,13 @@ class ModelTarget {
     WriteBytes((folder / "cut.bmp").string(), walk.data(), std::min<size_t>(walk.size(), 300));
     const std::string tiny = TinyBmp();
     WriteBytes((folder / "tiny.bmp").string(), tiny.data(), tiny.size());
+    fs::create_directories(folder / "Sub");
+    fs::create_symlink(fs::absolute(grunt / "walk.bmp"), folder / "Sub" / "Walk.bmp");
+    ::mkfifo((folder / "fifo.bmp").c_str(), 0644);
+    const std::string huge_bmp = HugeBmp();
+    WriteBytes((folder / "huge.bmp").string(), huge_bmp.data(), huge_bmp.size());
+    const std::string huge_jpg = ClaimJpegSize(ReadBytes(game_.DataPath("system/text.jpg")), 65000);
+    WriteBytes((folder / "huge.jpg").string(), huge_jpg.data(), huge_jpg.size());
     const std::string kmd = ReadBytes((grunt / "grunt.kmd").string());
     WriteBytes((folder / "fuzz.kmd").string(), kmd.data(), kmd.size());
     game_.Start();

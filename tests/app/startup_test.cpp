@@ -96,11 +96,4 @@ TEST(StartUp, EmptyMapsFolderGivesOneEmptyName) {
   EXPECT_EQ(g.menu.MapList[0], "");
 }
 
-TEST(StartUp, ListsFilesInNameOrderByExtension) {
-  TestDataDir dir;
-  for (const char* name : {"b.kdm", "a.KDM", "c.txt", "d.kdm.bak"}) dir.Write("demos/" + std::string(name), "x");
-  EXPECT_EQ(app::ListFiles(dir.Path("demos"), "kdm"), (std::vector<std::string>{"a.KDM", "b.kdm"}));
-  EXPECT_TRUE(app::ListFiles(dir.Path("no-such-folder"), "kdm").empty());
-}
-
 }  // namespace

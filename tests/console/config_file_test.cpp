@@ -10,7 +10,12 @@ namespace {
 
 class ConfigTest : public ConsoleTest {
  protected:
-  ConfigTest() { console::SetDefaultKeys(*g); }
+  // As after a start-up that ran the configuration script, which is what
+  // lets the exit rewrite it.
+  ConfigTest() {
+    console::SetDefaultKeys(*g);
+    g->console.config_script_ran = true;
+  }
 };
 
 TEST_F(ConfigTest, FreshStartWritesTheDefaults) {
@@ -170,15 +175,15 @@ TEST(WriteTextFile, ReplacesTheOldFileWhole) {
   EXPECT_EQ(dir.Read("out.txt"), "");
 }
 
-TEST(WriteTextFile, FailureKeepsTheOldFile) {
+// Whatever stands at the old temporary name (a folder, a link) neither
+// blocks the write nor is touched by it.
+TEST(WriteTextFile, ThingsAtTheOldTemporaryNameAreLeftAlone) {
   TempGameDir dir;
   dir.Write("config.cfg", "bind W p1goforward\r\n");
-  // The temporary file cannot be created where a folder stands in its way.
   fs::create_directories(dir.Path("config.cfg.tmp"));
   std::string error;
-  EXPECT_FALSE(console::WriteTextFile(dir.Path("config.cfg"), {"new"}, &error));
-  EXPECT_FALSE(error.empty());
-  EXPECT_EQ(dir.Read("config.cfg"), "bind W p1goforward\r\n");
+  EXPECT_TRUE(console::WriteTextFile(dir.Path("config.cfg"), {"new"}, &error)) << error;
+  EXPECT_EQ(dir.Read("config.cfg"), "new\r\n");
   EXPECT_TRUE(fs::is_directory(dir.Path("config.cfg.tmp")));
 }
 

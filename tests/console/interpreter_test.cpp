@@ -182,10 +182,12 @@ TEST_F(ConsoleTest, SoundSwitchesTheDevice) {
   EXPECT_EQ(g->settings.sound, 1);
 }
 
-TEST_F(ConsoleTest, ModelNamesMatchWithoutRegardToCase) {
+// Here no model has files, so none loads and the setting keeps naming the
+// model the player wears (matching by name: tests/reliability).
+TEST_F(ConsoleTest, AModelThatDoesNotLoadLeavesTheSetting) {
   Run("p2model A-A");
-  EXPECT_EQ(g->settings.p2model, 0);
-  EXPECT_EQ(Run("p2model").back(), "a-a");
+  EXPECT_EQ(g->settings.p2model, 1);
+  EXPECT_EQ(Run("p2model").back(), "b-b");
   g->settings.p1model = 7;  // no such entry
   EXPECT_EQ(Run("p1model"), (std::vector<std::string>{"]p1model", ""}));
 }

@@ -5,6 +5,8 @@
 namespace console_test {
 namespace {
 
+using platform::Cp1251;
+
 TEST(SplitScriptLines, EndsAtCrLfCrOrLf) {
   using Lines = std::vector<std::string>;
   EXPECT_EQ(console::SplitScriptLines(""), Lines{});
@@ -42,12 +44,36 @@ size_t CountLinesStartingWith(const std::vector<std::string>& lines, const std::
   return n;
 }
 
-TEST_F(ConsoleTest, SelfRunningScriptStopsAtTheDepthLimit) {
-  // Three calls of itself per level would mean 3^16 lines without the stop.
+// Only the exec that goes too deep is refused; every script around it goes
+// on with its next line, config.cfg included.
+TEST_F(ConsoleTest, TooDeepAnExecIsRefusedAndTheOuterScriptsGoOn) {
+  dir.Write("loop.cfg", "exec loop\nfraglimit 5\n");
+  dir.Write("config.cfg", "p1name Before\nexec loop\np2name After\n");
+  const std::vector<std::string> out = Run("exec config");
+  // config.cfg is the first level, so the loop runs 15 levels deep.
+  EXPECT_EQ(CountLinesStartingWith(out, "]exec loop"),
+            static_cast<size_t>(console::kMaxScriptDepth));
+  EXPECT_EQ(CountLinesStartingWith(out, "exec loop: "), 1u);
+  // Every level below the refused one finishes its own lines.
+  EXPECT_EQ(CountLinesStartingWith(out, "]fraglimit 5"),
+            static_cast<size_t>(console::kMaxScriptDepth) - 1);
+  EXPECT_EQ(g->settings.p1name, "Before");
+  EXPECT_EQ(g->settings.p2name, "After");
+  EXPECT_EQ(g->console.exec_depth, 0);
+}
+
+// A script that runs itself several times would run 3^16 lines within the
+// depth limit: the line bound stops every running script, once.
+TEST_F(ConsoleTest, SelfRunningScriptsStopAtTheLineBound) {
   dir.Write("loop.cfg", "fraglimit 1\nexec loop\nexec loop\nexec loop\n");
   const std::vector<std::string> out = Run("exec loop");
-  EXPECT_EQ(CountLinesStartingWith(out, "]exec loop"), 1u + console::kMaxScriptDepth);
-  EXPECT_EQ(CountLinesStartingWith(out, "exec loop: "), 1u);
+  EXPECT_LE(out.size(), static_cast<size_t>(2 * console::kMaxScriptLines));
+  EXPECT_GE(CountLinesStartingWith(out, "]exec loop"),
+            static_cast<size_t>(console::kMaxScriptDepth));
+  size_t stops = 0;
+  for (const std::string& line : out)
+    stops += line.find(Cp1251("выполнение скриптов остановлено")) != std::string::npos;
+  EXPECT_EQ(stops, 1u);
   EXPECT_EQ(g->console.exec_depth, 0);
   // The game goes on, and scripts run again afterwards.
   dir.Write("after.cfg", "timelimit 4\n");
@@ -60,8 +86,26 @@ TEST_F(ConsoleTest, ScriptsRunningEachOtherStopToo) {
   dir.Write("ping.cfg", "exec pong\nexec pong\n");
   dir.Write("pong.cfg", "exec ping\nexec ping\n");
   const std::vector<std::string> out = Run("exec ping");
-  EXPECT_EQ(out.size(), 2u + console::kMaxScriptDepth);  // the echoes and one message
-  EXPECT_EQ(CountLinesStartingWith(out, "exec p"), 1u);
+  EXPECT_LE(out.size(), static_cast<size_t>(2 * console::kMaxScriptLines));
+  EXPECT_EQ(g->console.exec_depth, 0);
+  EXPECT_FALSE(g->console.scripts_abandoned);
+}
+
+// exec lowers its argument; the file is found whatever its letter case.
+TEST_F(ConsoleTest, ScriptsAreFoundWithoutRegardToCase) {
+  dir.Write("MyKeys.cfg", "fraglimit 8\n");
+  dir.Write("ALLCAPS.CFG", "timelimit 6\n");
+  Run("exec MyKeys");
+  Run("exec allcaps");
+  EXPECT_EQ(g->settings.fraglimit, 8);
+  EXPECT_EQ(g->settings.timelimit, 6);
+}
+
+// A name with dots inside is a plain name; only ".." itself leaves.
+TEST_F(ConsoleTest, DotsInsideAScriptNameAreFine) {
+  dir.Write("final..round.cfg", "fraglimit 9\n");
+  Run("exec final..round");
+  EXPECT_EQ(g->settings.fraglimit, 9);
 }
 
 TEST_F(ConsoleTest, NamesThatLeaveTheDataFolderRunNothing) {

@@ -169,16 +169,20 @@ const std::vector<KeyCase>& Cases() {
       {"p1 ksensitivity not below 1", gsPlayer1Setup, 3, kLeft,
        [](TGameform& g) { g.settings.ksensitivity = 1; }, gsPlayer1Setup, 3,
        [](const TGameform& g) { EXPECT_EQ(g.settings.ksensitivity, 1); }},
-      {"p1 model right", gsPlayer1Setup, 4, kRight,
+      // No model files here: "b-b" does not load, so the menu stays on the
+      // model the player wears (stepping onto good ones: tests/reliability).
+      {"p1 model right onto one that does not load", gsPlayer1Setup, 4, kRight,
        [](TGameform& g) {
          g.ModelList = {"a-a", "b-b"};
          g.settings.p1model = 0;
+         g.models[1].index = 0;
        },
-       gsPlayer1Setup, 4, [](const TGameform& g) { EXPECT_EQ(g.settings.p1model, 1); }},
+       gsPlayer1Setup, 4, [](const TGameform& g) { EXPECT_EQ(g.settings.p1model, 0); }},
       {"p1 model right at the end", gsPlayer1Setup, 4, kRight,
        [](TGameform& g) {
          g.ModelList = {"a-a", "b-b"};
          g.settings.p1model = 1;
+         g.models[1].index = 1;
        },
        gsPlayer1Setup, 4, [](const TGameform& g) { EXPECT_EQ(g.settings.p1model, 1); }},
       {"p1 bot left on", gsPlayer1Setup, 5, kLeft, NoSetup, gsPlayer1Setup, 5,

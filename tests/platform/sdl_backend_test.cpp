@@ -2,6 +2,7 @@
 // presents in 16 and 8 bits, keeps time and plays without a sound card.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "platform/backend.h"
@@ -69,6 +70,27 @@ TEST_F(SdlBackendTest, SoundsPlayOnTheDeviceAndStopWhenShutDown) {
   ASSERT_TRUE(audio.Start());
   audio.Play(sound);
   audio.Prepare({});
+}
+
+// No sound device: one line says the game plays silently, however often
+// the device is tried (start-up, "sound 1", a lost device), and nothing of
+// the audio libraries' own complaints.
+TEST(SdlAudio, WithoutADeviceSaysOnceThatTheGamePlaysSilently) {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  testing::internal::CaptureStderr();
+  std::unique_ptr<platform::Backend> backend = platform::MakeSdlBackend();  // tries at once
+  ASSERT_NE(backend, nullptr);
+  EXPECT_FALSE(backend->Audio().Start());
+  EXPECT_FALSE(backend->Audio().Start());
+  backend->Audio().Shutdown();
+  EXPECT_FALSE(backend->Audio().Start());
+  const std::string said = testing::internal::GetCapturedStderr();
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  EXPECT_EQ(said.find("plays silently"), said.rfind("plays silently")) << said;
+  EXPECT_NE(said.find("klatsboy: no sound device"), std::string::npos) << said;
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+  EXPECT_FALSE(backend->Audio().Running());
 }
 
 }  // namespace

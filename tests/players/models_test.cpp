@@ -166,6 +166,8 @@ TEST_F(ModelsTest, ABrokenDescriptionKeepsThePreviousModelAndSaysWhy) {
       {"picture outside the folder", "walkbmp", "../x.bmp", "../x.bmp"},
       {"absolute picture path", "walkbmp", "/etc/passwd", "/etc/passwd"},
       {"short colour", "transparentcolor", "255000", "transparentcolor"},
+      {"picture claiming 30000x30000", "walkbmp", "huge.bmp", "huge.bmp"},
+      {"picture that is a folder", "die1bmp", "sub", "sub"},
   };
   int n = 0;
   for (const Case& c : cases) {
@@ -178,6 +180,9 @@ TEST_F(ModelsTest, ABrokenDescriptionKeepsThePreviousModelAndSaysWhy) {
     const std::string folder = "bad" + std::to_string(n++);
     WriteModel(folder, "m", keys);
     WriteFile(g.DataPath("models/x.bmp"), SolidBmp(40, 40, 1, 2, 3));
+    WriteFile(ModelFolder(folder) + "/huge.bmp",
+              ReadFile(KB_SOURCE_DIR "/fuzz/regressions/picture/huge_30000x30000.bmp"));
+    fs::create_directories(ModelFolder(folder) + "/sub");
     const size_t lines = g.console.ConsoleLines.size();
     EXPECT_LT(Load(1, folder + "-m"), 0) << c.what;
     EXPECT_EQ(g.models[1].walkx, before.walkx) << c.what;
@@ -245,6 +250,76 @@ TEST_F(ModelsTest, KeysAndSectionIgnoreCase) {
   WriteText(dir + "/loud.kmd", text);
   ASSERT_GE(Load(1, "loud-loud"), 0);
   EXPECT_EQ(g.models[1].die3x, 60);
+}
+
+// Written by hand the way Windows users write INI files: indented keys,
+// tabs, quotes, comments, a repeated key, "$" numbers and a picture in a
+// subfolder all read as the Windows profile reader reads them.
+TEST_F(ModelsTest, HandWrittenDescriptionsReadAsOnWindows) {
+  WriteModel("hand", "hand", GoodKeys());
+  const std::string dir = ModelFolder("hand");
+  fs::create_directories(dir + "/Sub");
+  WriteFile(dir + "/Sub/Walk2.bmp", SolidBmp(83, 40, 10, 200, 10));
+  WriteText(dir + "/hand.kmd",
+            "; a model made by hand\r\n"
+            "  [Main]  \r\n"
+            "\twalkx = $28\r\n"
+            "   walky=\t40\r\n"
+            "walkx=99\r\n"  // the first of two equal keys wins
+            "  die1x = \"50\"\r\n"
+            "die1y=x1E\r\n"
+            "die2x=0x2d\r\n"
+            "die2y=+35\r\n"
+            "die3x= 60 \r\n"
+            "die3y=20\r\n"
+            ";weapx=1\r\n"
+            "weapx=$10C\r\n"  // stored in a byte: 12
+            "weapy=8\r\n"
+            "weapx1=5\r\n"
+            "weapy1=-$07\r\n"
+            "walkbmp=\"sub\\walk2.bmp\"\r\n"
+            "die1bmp=d1.bmp\r\n"
+            "die2bmp='d2.bmp'\r\n"
+            "die3bmp=./d3.bmp\r\n"
+            "transparentcolor=255000255\r\n");
+  ASSERT_GE(Load(1, "hand-hand"), 0) << g.console.ConsoleLines.back();
+  const world::ModelRecord& r = g.models[1];
+  EXPECT_EQ(r.walkx, 40);
+  EXPECT_EQ(r.walky, 40);
+  EXPECT_EQ(r.die1x, 50);
+  EXPECT_EQ(r.die1y, 30);
+  EXPECT_EQ(r.die2x, 45);
+  EXPECT_EQ(r.die2y, 35);
+  EXPECT_EQ(r.die3x, 60);
+  EXPECT_EQ(r.weapx, 12);
+  EXPECT_EQ(r.weapy1, 7);
+  EXPECT_EQ(r.walkbmp, "sub\\walk2.bmp");
+  EXPECT_EQ(g.images.Find("pl1walk")->Width(), 83);
+  EXPECT_EQ(g.images.Find("pl1walk")->PatternCount(), 2);
+}
+
+// Only a path component ".." leaves the folder; dots inside a name do not.
+TEST_F(ModelsTest, PictureNamesMayHoldDotsAndSubfoldersButNotEscape) {
+  struct Case {
+    const char* walkbmp;
+    bool loads;
+  } cases[] = {
+      {"walk..old.bmp", true}, {"sub/walk.bmp", true},     {"sub\\walk.bmp", true},
+      {"../walk.bmp", false},  {"sub/../../x.bmp", false}, {"..\\x.bmp", false},
+      {"/etc/x.bmp", false},   {"\\x.bmp", false},         {"C:x.bmp", false},
+      {"c:\\x.bmp", false},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    Keys keys = GoodKeys();
+    keys["walkbmp"] = c.walkbmp;
+    const std::string folder = "dots" + std::to_string(n++);
+    WriteModel(folder, "m", keys);
+    fs::create_directories(ModelFolder(folder) + "/sub");
+    WriteFile(ModelFolder(folder) + "/sub/walk.bmp", SolidBmp(40, 40, 1, 2, 3));
+    WriteFile(ModelFolder(folder) + "/walk..old.bmp", SolidBmp(40, 40, 1, 2, 3));
+    EXPECT_EQ(Load(1, folder + "-m") >= 0, c.loads) << c.walkbmp;
+  }
 }
 
 }  // namespace

@@ -12,16 +12,12 @@
 namespace players_test {
 namespace {
 
-TEST(PlayerTurn, WrapsOnceIntoRange) {
+TEST(PlayerTurn, WrapsIntoRangeWhateverTheSize) {
   struct Case {
     int from, delta, to;
-  } cases[] = {{355, 10, 5},
-               {5, -10, 355},
-               {0, -1, 359},
-               {359, 1, 0},
-               {100, 0, 100},
-               // Only one correction: a turn of more than a full circle stays out.
-               {200, 600, 440}};
+  } cases[] = {{355, 10, 5},   {5, -10, 355},  {0, -1, 359},    {359, 1, 0},
+               {100, 0, 100},  {200, 600, 80}, {200, -600, 320}, {0, 720, 0},
+               {10, 166666, 356}};
   platform::HeadlessBackend backend;
   app::TGameform g(backend, "/nonexistent");
   for (const Case& c : cases) {

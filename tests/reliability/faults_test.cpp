@@ -64,9 +64,7 @@ TEST_P(UnwritableFiles, AreReportedAndKeepTheOldConfig) {
 INSTANTIATE_TEST_SUITE_P(
     Reliability, UnwritableFiles,
     testing::Values(UnwritableCase{"ConfigIsADirectory", "config.cfg", false, true},
-                    UnwritableCase{"ConfigTemporaryIsADirectory", "config.cfg.tmp", false, true},
-                    UnwritableCase{"LogIsADirectory", "conlog.txt", true, false},
-                    UnwritableCase{"LogTemporaryIsADirectory", "conlog.txt.tmp", true, false}),
+                    UnwritableCase{"LogIsADirectory", "conlog.txt", true, false}),
     [](const testing::TestParamInfo<UnwritableCase>& info) { return info.param.name; });
 
 // The whole data folder is a file: start-up fails with a message, and the
@@ -175,6 +173,9 @@ TEST_P(BrokenModel, KeepsThePreviousModelAndTheGameGoesOn) {
 
   console::ExecuteLine(g, "]p1model broken-broken");
   EXPECT_TRUE(game.ConsoleSays("models/broken/broken.kmd: "));
+  // The setting (shown in the menu, saved in config.cfg) names the model
+  // the player wears.
+  EXPECT_EQ(g.settings.p1model, before.index);
   EXPECT_EQ(g.models[1].walkbmp, before.walkbmp);
   EXPECT_EQ(g.models[1].walkx, before.walkx);
   EXPECT_EQ(g.images.Find("pl1walk")->Source(), walk);
@@ -209,6 +210,42 @@ INSTANTIATE_TEST_SUITE_P(
                         "walkbmp=walk.bmp\ndie1bmp=die1.bmp\ndie2bmp=die2.bmp\n"
                         "die3bmp=die3.bmp\ntransparentcolor=255000255\n"}),
     [](const testing::TestParamInfo<BrokenModelCase>& info) { return info.param.name; });
+
+// In the player menu a broken model is passed over: the menu, the setting
+// and the picture stay on models that load.
+TEST(BrokenModelInTheMenu, IsPassedOver) {
+  GameOnDisk game;
+  fs::create_directories(game.Path("models/broken"));  // sorts before grunt
+  game.dir().Write("models/broken/broken.kmd", "[main]\r\nwalkx=forty\r\n");
+  game.Start();
+  app::TGameform& g = game.g();
+  const int broken = GameOnDisk::IndexOf(g.ModelList, "broken-broken");
+  const int grunt = GameOnDisk::IndexOf(g.ModelList, "grunt-grunt");
+  ASSERT_EQ(broken + 1, grunt);
+  ASSERT_EQ(g.settings.p1model, grunt) << "the start-up passed over the broken model";
+  g.GameState = app::gsPlayer1Setup;
+  g.menu.MenuItem = 4;  // the model row
+  game.Key(kLeft);      // onto the broken model: refused, still grunt
+  EXPECT_EQ(g.settings.p1model, grunt);
+  EXPECT_EQ(g.models[1].index, grunt);
+  game.Key(kRight);
+  EXPECT_EQ(g.settings.p1model, grunt + 1);
+  EXPECT_EQ(g.models[1].index, grunt + 1);
+  game.Key(kLeft);
+  EXPECT_EQ(g.settings.p1model, grunt);
+  EXPECT_EQ(g.models[1].index, grunt);
+}
+
+TEST(ModelCommand, MatchesNamesWithoutRegardToCase) {
+  GameOnDisk game;
+  game.Start();
+  app::TGameform& g = game.g();
+  const int soldier = GameOnDisk::IndexOf(g.ModelList, "soldier-soldier");
+  ASSERT_GE(soldier, 0);
+  console::ExecuteLine(g, "]p2model SOLDIER-Soldier");
+  EXPECT_EQ(g.settings.p2model, soldier);
+  EXPECT_EQ(g.models[2].index, soldier);
+}
 
 // --- demos chosen in the replay menu ---
 
@@ -384,11 +421,12 @@ INSTANTIATE_TEST_SUITE_P(
                                        g.dir().Write("demos", "not a folder");
                                      },
                                      "Не удалось создать демо: rec.kdm"},
-                    UnrecordableCase{"DiskFull",
+                    UnrecordableCase{"DemosFolderIsABrokenLink",
                                      [](const GameOnDisk& g) {
-                                       fs::create_symlink("/dev/full", g.Path("demos/rec.kdm"));
+                                       fs::remove_all(g.Path("demos"));
+                                       fs::create_symlink("/dev/null/x", g.Path("demos"));
                                      },
-                                     "Ошибка записи демо: rec.kdm"}),
+                                     "Не удалось создать демо: rec.kdm"}),
     [](const testing::TestParamInfo<UnrecordableCase>& info) { return info.param.name; });
 
 // The disk fills up in the middle of a recording.

@@ -14,6 +14,7 @@
 #include "fuzz/harness/kmp_target.h"
 #include "fuzz/harness/map_text_target.h"
 #include "fuzz/harness/model_target.h"
+#include "fuzz/harness/picture_target.h"
 
 namespace {
 
@@ -67,6 +68,11 @@ TEST(FuzzInputs, Console) {
 TEST(FuzzInputs, Dx) {
   fuzz::DxTarget target;
   RunInputs(target, "dx");
+}
+
+TEST(FuzzInputs, Picture) {
+  fuzz::PictureTarget target;
+  RunInputs(target, "picture");
 }
 
 TEST(FuzzInputs, MapText) {

@@ -4,6 +4,7 @@
 #include <png.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "platform/color.h"
@@ -157,6 +158,26 @@ bool WritePng(const std::string& path, int width, int height, const std::vector<
     rgb[3 * i + 2] = (colors[i] >> 16) & 0xFF;
   }
   return png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), width * 3, nullptr) != 0;
+}
+
+bool WritePngRgba(const std::string& path, const Raster& r) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = r.Width();
+  image.height = r.Height();
+  image.format = PNG_FORMAT_RGBA;
+  std::vector<uint8_t> rgba;
+  rgba.reserve(static_cast<size_t>(r.Width()) * r.Height() * 4);
+  auto byte = [](float v) {
+    return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
+  };
+  for (int y = 0; y < r.Height(); ++y) {
+    for (int x = 0; x < r.Width(); ++x) {
+      const Rgba& c = r.At(x, y);
+      for (float v : {c.r, c.g, c.b, c.a}) rgba.push_back(byte(v));
+    }
+  }
+  return png_image_write_to_file(&image, path.c_str(), 0, rgba.data(), r.Width() * 4, nullptr) != 0;
 }
 
 }  // namespace gen

@@ -36,6 +36,8 @@ platform::DxPicture MakePicture(const std::string& name, const Raster& sheet, in
 bool WriteBmp(const std::string& path, const Raster& r);
 bool WriteJpeg(const std::string& path, const Raster& r, int quality);
 bool WritePng(const std::string& path, int width, int height, const std::vector<uint32_t>& colors);
+// A raster with its alpha (icons).
+bool WritePngRgba(const std::string& path, const Raster& r);
 bool WriteFileBytes(const std::string& path, const std::vector<uint8_t>& bytes);
 
 }  // namespace gen

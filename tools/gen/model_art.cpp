@@ -205,6 +205,14 @@ Raster WalkStrip(const ModelLook& look) {
   });
 }
 
+void DrawStandingFigure(Raster& f, const ModelLook& look, float cx, float cy, float scale,
+                        float angle_deg) {
+  Pose p;
+  p.scale *= scale;
+  p.angle = angle_deg;
+  DrawFigure(f, look, p, cx, cy);
+}
+
 Raster DeathStrip(const ModelLook& look, int variant) {
   int n = kDieFrames[variant];
   return BuildSheet(n, n, kDieSize, kDieSize, 1,

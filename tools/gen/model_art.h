@@ -25,6 +25,10 @@ constexpr int kDieSize = 48;
 constexpr int kDieFrames[3] = {10, 8, 10};
 
 Raster WalkStrip(const ModelLook& look);
+// One standing figure at (cx, cy) in pixels, `scale` times the size of the
+// walk frames, turned by angle_deg (0 faces up): the icon's hero.
+void DrawStandingFigure(Raster& f, const ModelLook& look, float cx, float cy, float scale,
+                        float angle_deg);
 Raster DeathStrip(const ModelLook& look, int variant);  // variant 0..2
 
 }  // namespace gen

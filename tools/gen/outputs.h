@@ -12,5 +12,7 @@ bool WriteGraph(const std::string& path, const std::string& preview_dir, std::st
 bool WriteTexture(const std::string& path, const std::string& preview_dir, std::string* error);
 bool WriteSounds(const std::string& path, std::string* error);
 bool WriteModels(const std::string& models_dir, const std::string& preview_dir, std::string* error);
+// The desktop icon at every size: <dir>/hicolor/<n>x<n>/apps/klatsboy.png.
+bool WriteIcons(const std::string& dir, std::string* error);
 
 }  // namespace gen

@@ -14,4 +14,8 @@ int SheetCommand(const std::vector<std::string>& args);  // dx_commands.cpp
 int DxCommand(const std::vector<std::string>& args);     // dx_commands.cpp
 int SoakCommand(const std::vector<std::string>& args);   // soak_command.cpp
 
+// A bad input file: "kbtool: <file>: <reason>" on standard error; returns
+// the exit status 1.
+int InputError(const std::string& file, const std::string& reason);
+
 }  // namespace kbtool

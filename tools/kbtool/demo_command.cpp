@@ -13,9 +13,7 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -25,6 +23,7 @@
 #include "app/gameform1.h"
 #include "app/startup.h"
 #include "platform/backend.h"
+#include "platform/file_access.h"
 #include "platform/text_codec.h"
 #include "tools/kbtool/commands.h"
 #include "world/demo.h"
@@ -39,29 +38,22 @@ namespace fs = std::filesystem;
 constexpr int64_t kDemoStart = world::kDemoHeaderSize + world::kDemoTablesSize;
 constexpr int64_t kFrameSize = 2 * world::kDemoRecordSize;
 
-bool ReadWholeFile(const std::string& path, std::vector<uint8_t>* bytes) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  bytes->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return true;
-}
-
 std::string Utf8(const std::string& cp1251) { return platform::Cp1251ToUtf8(cp1251); }
 
+// Only the header is read; the frames are counted from the file's size.
 int Info(const std::string& path) {
   std::vector<uint8_t> bytes;
-  if (!ReadWholeFile(path, &bytes)) {
-    std::fprintf(stderr, "kbtool demo: cannot read %s\n", path.c_str());
-    return 1;
-  }
+  uint64_t size = 0;
+  std::string error;
+  if (!platform::ReadRegularFilePrefix(path, kDemoStart, &bytes, &error, &size))
+    return InputError(path, error);
   world::DemoHeader header;
   if (!world::DecodeDemoHeader(bytes.data(), bytes.size(), &header) ||
       static_cast<int64_t>(bytes.size()) < kDemoStart) {
-    std::printf("%s: shorter than its header and tables (%zu bytes of %lld)\n", path.c_str(),
-                bytes.size(), static_cast<long long>(kDemoStart));
-    return 1;
+    return InputError(path, "shorter than its header and tables (" + std::to_string(size) +
+                                " bytes of " + std::to_string(kDemoStart) + ")");
   }
-  const int64_t body = static_cast<int64_t>(bytes.size()) - kDemoStart;
+  const int64_t body = static_cast<int64_t>(size) - kDemoStart;
   std::printf("magic: %.3s\nversion: %d\n", reinterpret_cast<const char*>(bytes.data()), bytes[3]);
   std::printf("map: %s\n", Utf8(header.map).c_str());
   std::printf("p1name: %s\np2name: %s\n", Utf8(header.p1name).c_str(), Utf8(header.p2name).c_str());
@@ -99,12 +91,13 @@ bool PlaceInDemos(const std::string& path, const std::string& base_dir, std::str
 }
 
 int Run(const std::string& path, const std::string& base_dir) {
-  std::error_code size_error;
-  const auto size = fs::file_size(fs::path(path), size_error);
-  if (!size_error && static_cast<int64_t>(size) < kDemoStart) {
-    std::fprintf(stderr, "kbtool demo: %s is shorter than its header and tables\n", path.c_str());
-    return 1;
-  }
+  std::vector<uint8_t> start;
+  uint64_t size = 0;
+  std::string error;
+  if (!platform::ReadRegularFilePrefix(path, kDemoStart, &start, &error, &size))
+    return InputError(path, error);
+  if (static_cast<int64_t>(size) < kDemoStart)
+    return InputError(path, "shorter than its header and tables");
   std::string entry, temporary;
   if (!PlaceInDemos(path, base_dir, &entry, &temporary)) {
     std::fprintf(stderr, "kbtool demo: cannot use %s with the data in %s\n", path.c_str(),
@@ -137,8 +130,7 @@ int Run(const std::string& path, const std::string& base_dir) {
     }
     // Each match frame reads one demo frame; the bound only guards a
     // frame loop that stopped reading.
-    std::error_code ec;
-    const int64_t bound = static_cast<int64_t>(fs::file_size(fs::path(path), ec)) / kFrameSize + 2;
+    const int64_t bound = static_cast<int64_t>(size / kFrameSize) + 2;
     world::DemoOutcome outcome;
     for (int64_t i = 0; g.MatchActive && g.GameState == app::gsMatch && i < bound; ++i) {
       backend.AdvanceTime(25);

@@ -18,6 +18,7 @@
 #include "platform/canvas.h"
 #include "platform/draw.h"
 #include "platform/dx_file.h"
+#include "platform/file_access.h"
 #include "platform/picture.h"
 #include "platform/surface.h"
 #include "tools/kbtool/commands.h"
@@ -75,16 +76,17 @@ bool WritePng(const std::string& path, const platform::Surface& s) {
   image.width = s.Width();
   image.height = s.Height();
   image.format = PNG_FORMAT_RGB;
-  return png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), s.Width() * 3, nullptr) != 0;
+  std::FILE* file = platform::CreateFileReplacing(path);
+  if (!file) return false;
+  const bool written =
+      png_image_write_to_stdio(&image, file, 0, rgb.data(), s.Width() * 3, nullptr) != 0;
+  return std::fclose(file) == 0 && written;
 }
 
 int Sheet(const std::string& in, const std::string& out, int scale) {
   platform::PictureList list;
   std::string error;
-  if (!list.Load(in, &error)) {
-    std::fprintf(stderr, "kbtool sheet: %s: %s\n", in.c_str(), error.c_str());
-    return 1;
-  }
+  if (!list.Load(in, &error)) return InputError(in, error);
   std::vector<std::vector<Placement>> cells(list.Count());
   std::vector<int> tops(list.Count());
   int height = kMargin;
@@ -120,17 +122,18 @@ int Sheet(const std::string& in, const std::string& out, int scale) {
       canvas.TextOut(cells[i][k].x, cells[i][k].y - kLabelHeight, std::to_string(k));
   }
   canvas.Release();
-  if (!WritePng(out, surface)) {
-    std::fprintf(stderr, "kbtool sheet: cannot write %s\n", out.c_str());
-    return 1;
-  }
+  if (!WritePng(out, surface)) return InputError(out, "cannot write");
   return 0;
 }
 
 int List(const std::string& path) {
+  std::vector<uint8_t> bytes;
+  std::string error;
+  if (!platform::ReadRegularFile(path, platform::kMaxCollectionBytes, &bytes, &error))
+    return InputError(path, error);
   std::vector<platform::DxPicture> pictures;
   std::string picture_error, sound_error;
-  if (platform::ReadPictureFile(path, &pictures, &picture_error)) {
+  if (platform::ParsePictureData(bytes.data(), bytes.size(), &pictures, &picture_error)) {
     std::printf("%s: %zu pictures\n", path.c_str(), pictures.size());
     for (size_t i = 0; i < pictures.size(); ++i) {
       platform::Picture p(pictures[i].name);
@@ -143,15 +146,14 @@ int List(const std::string& path) {
     return 0;
   }
   std::vector<platform::DxSound> sounds;
-  if (platform::ReadSoundFile(path, &sounds, &sound_error)) {
+  if (platform::ParseSoundData(bytes.data(), bytes.size(), &sounds, &sound_error)) {
     std::printf("%s: %zu sounds\n", path.c_str(), sounds.size());
     for (size_t i = 0; i < sounds.size(); ++i)
       std::printf("%3zu %-12s %zu bytes\n", i, sounds[i].name.c_str(), sounds[i].wave.size());
     return 0;
   }
-  std::fprintf(stderr, "kbtool dx: %s: not a picture collection (%s) nor a sound collection (%s)\n",
-               path.c_str(), picture_error.c_str(), sound_error.c_str());
-  return 1;
+  return InputError(path, "not a picture collection (" + picture_error +
+                              ") nor a sound collection (" + sound_error + ")");
 }
 
 }  // namespace

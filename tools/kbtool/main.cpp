@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/main_guard.h"
 #include "tools/kbtool/commands.h"
 
 namespace {
@@ -29,9 +30,7 @@ void Usage() {
   for (const Command& c : kCommands) std::fprintf(stderr, "  kbtool %s\n", c.usage);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Dispatch(int argc, char** argv) {
   if (argc < 2) {
     Usage();
     return 2;
@@ -41,4 +40,19 @@ int main(int argc, char** argv) {
     if (std::strcmp(argv[1], c.name) == 0) return c.run(args);
   Usage();
   return 2;
+}
+
+}  // namespace
+
+namespace kbtool {
+
+int InputError(const std::string& file, const std::string& reason) {
+  std::fprintf(stderr, "kbtool: %s: %s\n", file.c_str(), reason.c_str());
+  return 1;
+}
+
+}  // namespace kbtool
+
+int main(int argc, char** argv) {
+  return platform::RunGuarded("kbtool", [&] { return Dispatch(argc, argv); });
 }

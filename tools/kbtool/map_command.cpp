@@ -6,20 +6,25 @@
 //
 // Exit status 0 on success, 1 for bad input, 2 for a usage error.
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
+#include "platform/file_access.h"
 #include "tools/kbtool/commands.h"
 #include "tools/kbtool/map_png.h"
+#include "world/map.h"
 #include "world/map_text.h"
 
 namespace kbtool {
 
 namespace {
 
-constexpr int kBadInput = 1, kUsage = 2;
+constexpr int kUsage = 2;
+// The largest .kmp: every block and a 1280x960 picture.
+constexpr uint64_t kMaxKmpBytes = world::kKmpHeaderSize + world::kKmpPlacementSize +
+                                  world::kKmpRouteSize + world::kKmpPaletteSize + 1280 * 960;
+// A map description is a page of text.
+constexpr uint64_t kMaxMapTextBytes = 1 << 20;
 
 int Usage() {
   std::fprintf(stderr,
@@ -28,22 +33,10 @@ int Usage() {
   return kUsage;
 }
 
-int Error(const std::string& message) {
-  std::fprintf(stderr, "kbtool map: %s\n", message.c_str());
-  return kBadInput;
-}
-
-bool ReadWholeFile(const std::string& path, std::string* out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  out->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
-}
-
-bool WriteWholeFile(const std::string& path, const void* data, size_t size) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
-  return static_cast<bool>(out);
+int Write(const std::string& path, const std::string& bytes) {
+  std::string error;
+  if (!platform::WriteFileAtomically(path, bytes, &error)) return InputError(path, error);
+  return 0;
 }
 
 // Splits "<a> <b> -o <out>" style arguments: positional ones and the -o value.
@@ -72,31 +65,28 @@ std::string StemOf(const std::string& path) {
 int Build(const std::string& png_path, const std::string& text_path, const std::string& out_path) {
   world::MapImage image;
   std::string error;
-  if (!ReadIndexedPng(png_path, &image, &error)) return Error(error);
+  if (!ReadIndexedPng(png_path, &image, &error)) return InputError(png_path, error);
   std::string text;
-  if (!ReadWholeFile(text_path, &text)) return Error("cannot read " + text_path);
+  if (!platform::ReadRegularFile(text_path, kMaxMapTextBytes, &text, &error))
+    return InputError(text_path, error);
   world::MapText map;
-  if (!world::ParseMapText(text, &map, &error)) return Error(text_path + ": " + error);
+  if (!world::ParseMapText(text, &map, &error)) return InputError(text_path, error);
   std::vector<uint8_t> file;
-  if (!world::EncodeKmp(map, image, &file, &error)) return Error(png_path + ": " + error);
-  if (!WriteWholeFile(out_path, file.data(), file.size())) return Error("cannot write " + out_path);
-  return 0;
+  if (!world::EncodeKmp(map, image, &file, &error)) return InputError(png_path, error);
+  return Write(out_path, std::string(file.begin(), file.end()));
 }
 
 int Export(const std::string& kmp_path, const std::string& dir) {
-  std::string bytes;
-  if (!ReadWholeFile(kmp_path, &bytes)) return Error("cannot read " + kmp_path);
-  const std::vector<uint8_t> file(bytes.begin(), bytes.end());
+  std::vector<uint8_t> file;
+  std::string error;
+  if (!platform::ReadRegularFile(kmp_path, kMaxKmpBytes, &file, &error))
+    return InputError(kmp_path, error);
   world::MapText map;
   world::MapImage image;
-  std::string error;
-  if (!world::DecodeKmp(file, &map, &image, &error)) return Error(kmp_path + ": " + error);
+  if (!world::DecodeKmp(file, &map, &image, &error)) return InputError(kmp_path, error);
   const std::string base = dir + "/" + StemOf(kmp_path);
-  if (!WriteIndexedPng(base + ".png", image, &error)) return Error(error);
-  const std::string text = world::WriteMapText(map);
-  if (!WriteWholeFile(base + ".txt", text.data(), text.size()))
-    return Error("cannot write " + base + ".txt");
-  return 0;
+  if (!WriteIndexedPng(base + ".png", image, &error)) return InputError(base + ".png", error);
+  return Write(base + ".txt", world::WriteMapText(map));
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/file_access.h"
+
 namespace kbtool {
 
 namespace {
@@ -106,11 +108,12 @@ bool EncodeFrom(std::FILE* f, const world::MapImage& image, std::vector<png_byte
 }  // namespace
 
 bool ReadIndexedPng(const std::string& path, world::MapImage* image, std::string* error) {
-  File f(std::fopen(path.c_str(), "rb"));
-  if (!f) return Fail(error, "cannot open " + path);
+  std::string why;
+  File f(platform::OpenRegularFile(path, &why));
+  if (!f) return Fail(error, why);
   std::vector<png_bytep> rows(960);
   std::string message = "cannot decode the PNG";
-  if (!DecodeInto(f.get(), image, &rows, &message)) return Fail(error, path + ": " + message);
+  if (!DecodeInto(f.get(), image, &rows, &message)) return Fail(error, message);
   return true;
 }
 
@@ -118,14 +121,15 @@ bool WriteIndexedPng(const std::string& path, const world::MapImage& image, std:
   if (image.width <= 0 || image.height <= 0 ||
       image.indices.size() != static_cast<size_t>(image.width) * image.height)
     return Fail(error, "bad picture size");
-  File f(std::fopen(path.c_str(), "wb"));
-  if (!f) return Fail(error, "cannot write " + path);
+  std::string why;
+  File f(platform::CreateFileReplacing(path, &why));
+  if (!f) return Fail(error, why);
   std::vector<png_bytep> rows(static_cast<size_t>(image.height));
   auto* base = const_cast<png_bytep>(image.indices.data());
   for (int y = 0; y < image.height; ++y) rows[y] = base + static_cast<size_t>(y) * image.width;
   std::string message = "cannot encode the PNG";
-  if (!EncodeFrom(f.get(), image, &rows, &message)) return Fail(error, path + ": " + message);
-  if (std::fflush(f.get()) != 0) return Fail(error, "cannot write " + path);
+  if (!EncodeFrom(f.get(), image, &rows, &message)) return Fail(error, message);
+  if (std::fflush(f.get()) != 0) return Fail(error, "cannot write");
   return true;
 }
 

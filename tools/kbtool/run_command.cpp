@@ -1,26 +1,19 @@
 // kbtool run: the real game, headless, driven by an event script.
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 
 #include "app/event_loop.h"
 #include "app/runner.h"
+#include "platform/file_access.h"
 #include "tools/kbtool/commands.h"
 
 namespace kbtool {
 
 namespace {
 
-bool ReadFile(const std::string& path, std::string* text) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream buffer;
-  buffer << in.rdbuf();
-  *text = buffer.str();
-  return true;
-}
+// An event script is typed by hand; a larger file is not one.
+constexpr uint64_t kMaxEventScriptBytes = 16 << 20;
 
 }  // namespace
 
@@ -48,13 +41,10 @@ int RunCommand(const std::vector<std::string>& args) {
     std::fprintf(stderr, "usage: kbtool run [--data DIR] [--seed N] [--frames N] --events FILE\n");
     return 2;
   }
-  std::string text;
-  if (!ReadFile(events_path, &text)) {
-    std::fprintf(stderr, "kbtool run: cannot read %s\n", events_path.c_str());
-    return 2;
-  }
+  std::string text, error;
+  if (!platform::ReadRegularFile(events_path, kMaxEventScriptBytes, &text, &error))
+    return InputError(events_path, error);
   std::vector<app::RunEvent> events;
-  std::string error;
   if (!app::ParseRunScript(text, &events, &error)) {
     std::fprintf(stderr, "%s: %s\n", events_path.c_str(), error.c_str());
     return 2;

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <string>
 
+#include "platform/main_guard.h"
 #include "tools/kbtool/map_png.h"
 #include "tools/mapgen/map_plan.h"
 #include "tools/mapgen/painter.h"
@@ -81,9 +82,7 @@ bool WriteMap(const mapgen::MapPlan& m, const std::string& dir) {
   return static_cast<bool>(text);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Generate(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: kbmapgen <dir>\n");
     return 2;
@@ -96,4 +95,10 @@ int main(int argc, char** argv) {
   for (const mapgen::MapPlan& m : plans)
     if (!WriteMap(m, argv[1])) return 1;
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return platform::RunGuarded("kbmapgen", [&] { return Generate(argc, argv); });
 }

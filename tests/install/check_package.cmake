@@ -1,0 +1,27 @@
+# make package: the .deb's dependencies and contents (unpacked with
+# dpkg-deb), then the unpacked game run headless against its own data.
+# -DKB_BUILD= -DKB_SOURCE= -DWORK=
+include(${CMAKE_CURRENT_LIST_DIR}/installed_game.cmake)
+file(REMOVE_RECURSE ${WORK})
+kb_run(cpack --config ${KB_BUILD}/CPackConfig.cmake -B ${WORK}/package)
+file(GLOB debs ${WORK}/package/klatsboy_*.deb)
+list(LENGTH debs count)
+if(NOT count EQUAL 1)
+  kb_fail("expected one .deb in ${WORK}/package, found: ${debs}")
+endif()
+execute_process(COMMAND dpkg-deb --field ${debs} Depends OUTPUT_VARIABLE depends)
+foreach(package libsdl2-2.0-0 libsdl2-mixer-2.0-0 libsdl2-ttf-2.0-0 libpng16-16 libjpeg62-turbo
+                libinih1 fonts-liberation)
+  string(FIND "${depends}" "${package}" at)
+  if(at EQUAL -1)
+    kb_fail("the package does not depend on ${package}: ${depends}")
+  endif()
+endforeach()
+execute_process(COMMAND dpkg-deb --contents ${debs} OUTPUT_VARIABLE contents)
+if(NOT contents MATCHES "\\./usr/bin/klatsboy\n" OR contents MATCHES "\\./usr/local/")
+  kb_fail("the package does not install to /usr:\n${contents}")
+endif()
+kb_run(dpkg-deb -x ${debs} ${WORK}/root)
+kb_check_tree(${WORK}/root/usr)
+kb_play_headless(${WORK}/root/usr ${WORK})
+file(REMOVE_RECURSE ${WORK})

@@ -1,0 +1,141 @@
+# Checks shared by the install and package tests: the contents of an
+# installed tree (<root>/usr) and a headless run of its game with a
+# temporary home folder.
+
+function(kb_fail)
+  string(JOIN "" text ${ARGN})
+  message(FATAL_ERROR "${text}")
+endfunction()
+
+function(kb_run)
+  execute_process(COMMAND ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0)
+    string(JOIN " " command ${ARGN})
+    kb_fail("${command} failed (${rc}):\n${out}${err}")
+  endif()
+endfunction()
+
+# Every file a player needs is there, and nothing from a developer's play.
+function(kb_check_tree usr)
+  set(data ${usr}/share/klatsboy/baseru)
+  set(expected
+      bin/klatsboy bin/kbtool
+      share/klatsboy/baseru/config.cfg
+      share/klatsboy/baseru/system/graph.dx share/klatsboy/baseru/system/snd.dx
+      share/klatsboy/baseru/system/text.jpg
+      share/klatsboy/baseru/models/grunt/grunt.kmd share/klatsboy/baseru/models/grunt/walk.bmp
+      share/klatsboy/baseru/models/grunt/death1.wav
+      share/klatsboy/baseru/models/soldier/soldier.kmd
+      share/applications/org.klatsboy.Klatsboy.desktop
+      share/metainfo/org.klatsboy.Klatsboy.metainfo.xml
+      share/man/man6/klatsboy.6 share/man/man1/kbtool.1)
+  foreach(size 16 24 32 48 64 128 256)
+    list(APPEND expected share/icons/hicolor/${size}x${size}/apps/klatsboy.png)
+  endforeach()
+  file(GLOB map_sources ${KB_SOURCE}/baseru/maps/*.txt)
+  foreach(source ${map_sources})
+    get_filename_component(name ${source} NAME_WE)
+    list(APPEND expected share/klatsboy/baseru/maps/${name}.kmp)
+  endforeach()
+  file(GLOB demos RELATIVE ${KB_SOURCE}/baseru ${KB_SOURCE}/baseru/demos/*.kdm)
+  foreach(demo ${demos})
+    list(APPEND expected share/klatsboy/baseru/${demo})
+  endforeach()
+  foreach(file ${expected})
+    if(NOT EXISTS ${usr}/${file})
+      kb_fail("missing from the installed tree: ${file}")
+    endif()
+  endforeach()
+  file(GLOB_RECURSE stray RELATIVE ${data} ${data}/conlog.txt ${data}/*.bmp.tmp ${data}/*.tmp
+       ${data}/screenshots/*)
+  if(stray)
+    kb_fail("files of a developer's play were installed: ${stray}")
+  endif()
+  # The shipped settings, not whatever the build folder's play left.
+  file(READ ${KB_SOURCE}/baseru/config.cfg shipped)
+  file(READ ${data}/config.cfg installed)
+  if(NOT shipped STREQUAL installed)
+    kb_fail("the installed config.cfg is not the shipped one")
+  endif()
+  kb_run(desktop-file-validate ${usr}/share/applications/org.klatsboy.Klatsboy.desktop)
+  kb_run(appstreamcli validate --no-net ${usr}/share/metainfo/org.klatsboy.Klatsboy.metainfo.xml)
+  kb_run(groff -man -ww -z ${usr}/share/man/man6/klatsboy.6)
+  kb_run(groff -man -ww -z ${usr}/share/man/man1/kbtool.1)
+endfunction()
+
+# The command line of the installed game.
+function(kb_check_command_line game)
+  execute_process(COMMAND ${game} --version RESULT_VARIABLE rc OUTPUT_VARIABLE out)
+  if(NOT rc EQUAL 0 OR NOT out STREQUAL "klatsboy v0.03beta\n")
+    kb_fail("${game} --version: ${rc} '${out}'")
+  endif()
+  execute_process(COMMAND ${game} --no-such-option RESULT_VARIABLE rc ERROR_VARIABLE err)
+  if(NOT rc EQUAL 2 OR NOT err MATCHES "usage: klatsboy")
+    kb_fail("${game} --no-such-option: status ${rc}, '${err}'")
+  endif()
+endfunction()
+
+# A listing of every entry under a folder, files with their size and time.
+function(kb_listing folder out_var)
+  file(GLOB_RECURSE entries LIST_DIRECTORIES true ${folder}/*)
+  set(listing "")
+  foreach(entry ${entries})
+    if(IS_DIRECTORY ${entry})
+      list(APPEND listing "${entry}/")
+    else()
+      file(TIMESTAMP ${entry} stamp "%s")
+      file(SIZE ${entry} size)
+      list(APPEND listing "${entry}:${size}:${stamp}")
+    endif()
+  endforeach()
+  set(${out_var} "${listing}" PARENT_SCOPE)
+endfunction()
+
+# file(READ) drops carriage returns, so the bytes are compared in hex (at
+# a whole byte).
+function(kb_expect_in file text)
+  file(READ ${file} content HEX)
+  string(HEX "${text}" wanted)
+  string(FIND "${content}" "${wanted}" at)
+  math(EXPR odd "${at} % 2")
+  if(at EQUAL -1 OR odd)
+    file(READ ${file} shown)
+    kb_fail("${file} lacks '${text}':\n${shown}")
+  endif()
+endfunction()
+
+# Runs the installed game twice without a display: first with a fresh home
+# folder (ended by SIGTERM, as a desktop session ends it), then with a home
+# config.cfg that sets a name and quits.  Both write only to their home.
+function(kb_play_headless usr work)
+  set(game ${usr}/bin/klatsboy)
+  kb_check_command_line(${game})
+  kb_listing(${usr}/share share_before)
+  set(env ${CMAKE_COMMAND} -E env --unset=XDG_DATA_HOME HOME=${work}/player
+          SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy)
+
+  execute_process(COMMAND ${env} timeout -s TERM 5 ${game} RESULT_VARIABLE rc
+                  OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  set(home ${work}/player/.local/share/klatsboy)
+  if(NOT EXISTS ${home}/config.cfg OR NOT EXISTS ${home}/conlog.txt)
+    kb_fail("no config.cfg and conlog.txt in ${home} (status ${rc}):\n${out}${err}")
+  endif()
+  # A first start reads the shipped script, so its values come back.
+  kb_expect_in(${home}/config.cfg "ksensitivity 5\r\n")
+  kb_expect_in(${home}/conlog.txt "]exec config")
+
+  set(other ${work}/other-home)
+  file(MAKE_DIRECTORY ${other})
+  file(WRITE ${other}/config.cfg "p2name Packaged\r\nquit\r\n")
+  execute_process(COMMAND ${env} timeout -s TERM 20 ${game} --homedir ${other}
+                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0)
+    kb_fail("the game did not quit by its home script (status ${rc}):\n${out}${err}")
+  endif()
+  kb_expect_in(${other}/config.cfg "p2name Packaged\r\n")
+
+  kb_listing(${usr}/share share_after)
+  if(NOT share_before STREQUAL share_after)
+    kb_fail("the game wrote into ${usr}/share")
+  endif()
+endfunction()
