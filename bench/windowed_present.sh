@@ -54,8 +54,10 @@ measure() {  # <path> -> "game_ms_per_frame x_ms_per_frame frames fps"
     software) set -- KB_PRESENT=renderer SDL_RENDER_DRIVER=software ;;
     *) set -- KB_PRESENT="$which" ;;
   esac
-  env "$@" SDL_AUDIODRIVER=dummy "$work/klatsboy" &
+  # Not on this function's output: the caller reads it to its end.
+  env "$@" SDL_AUDIODRIVER=dummy "$work/klatsboy" >"$work/game.log" 2>&1 &
   game=$!
+  trap 'kill "$game" 2>/dev/null' EXIT
   xdotool search --sync --onlyvisible --pid "$game" >/dev/null
   sleep 1  # an OpenGL renderer remakes the window: take the one shown now
   window=$(xdotool search --onlyvisible --pid "$game" | tail -n 1)

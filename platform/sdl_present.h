@@ -6,7 +6,8 @@
 // streaming through a renderer costs many times the frame itself, so the
 // game's WindowScaler draws straight into the window surface instead and
 // SDL only hands that surface to the window system.  SDL's software
-// renderer is the last resort.  Both ways show the same pixels.
+// renderer is the last resort.  Both ways show the same pixels (at sizes
+// that are not whole multiples, those of SDL's software scaler).
 //
 // KB_PRESENT=renderer or KB_PRESENT=surface forces one way (measurements);
 // with renderer, SDL_RENDER_DRIVER picks SDL's renderer as usual.

@@ -108,7 +108,11 @@ bool ThroughSoftwareRenderer(const Pixel16* pixels, int width, int height, const
 
 bool ThroughOpenGlRenderer(const Pixel16* pixels, int width, int height, const Rect& target,
                            WindowPicture* window) {
-  if (SDL_VideoInit("offscreen") != 0) return false;
+  // Video and the OpenGL library stay loaded for the rest of the process
+  // (SDL unloads the library with its last window otherwise): Mesa's
+  // allocations would look leaked to the leak checker once it is gone.
+  static const bool video = SDL_VideoInit("offscreen") == 0 && SDL_GL_LoadLibrary(nullptr) == 0;
+  if (!video) return false;
   const WindowPixels& w = window->pixels;
   bool drawn = false;
   SDL_Window* sdl_window = SDL_CreateWindow("", 0, 0, w.width, w.height, SDL_WINDOW_OPENGL);
@@ -120,7 +124,6 @@ bool ThroughOpenGlRenderer(const Pixel16* pixels, int width, int height, const R
         SDL_RenderReadPixels(renderer, nullptr, SdlFormat(window->format), w.pixels, w.pitch) == 0;
   if (renderer) SDL_DestroyRenderer(renderer);
   if (sdl_window) SDL_DestroyWindow(sdl_window);
-  SDL_VideoQuit();
   return drawn;
 }
 
