@@ -97,7 +97,10 @@ int RunGame(const CommandLine& line, const std::vector<std::string>& args) {
   g.folders =
       paths::Locate(g.base_dir, {line.base_dir, line.home_dir}, paths::CurrentEnvironment());
   g.menu.FullScreen = line.full_screen ? 1 : 0;
-  const bool started = FormCreate(g, args) && !g.quit_requested;
+  // A quit asked for before the configuration script ran is a failed
+  // start-up (a missing file); one asked for by the script is a clean exit.
+  const bool started =
+      FormCreate(g, args) && (!g.quit_requested || g.console.config_script_ran);
   if (started)
     RunEventLoop(g);
   else
