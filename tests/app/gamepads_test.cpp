@@ -183,7 +183,7 @@ TEST(Gamepads, MenusAreWalkedWithTheDpad) {
     Press(g, 1, platform::kPadA);  // the first row: a new game
     state = g.GameState;
   });
-  EXPECT_EQ(item, 3) << "down from the first row skips the unused second";
+  EXPECT_EQ(item, 2) << "down from the first row reaches the second (network play)";
   EXPECT_EQ(state, app::gsNewGame);
 }
 

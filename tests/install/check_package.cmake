@@ -11,7 +11,7 @@ if(NOT count EQUAL 1)
 endif()
 execute_process(COMMAND dpkg-deb --field ${debs} Depends OUTPUT_VARIABLE depends)
 foreach(package libsdl2-2.0-0 libsdl2-mixer-2.0-0 libsdl2-ttf-2.0-0 libpng16-16 libjpeg62-turbo
-                libinih1 fonts-liberation)
+                libenet7 libavcodec59 fonts-liberation)
   string(FIND "${depends}" "${package}" at)
   if(at EQUAL -1)
     kb_fail("the package does not depend on ${package}: ${depends}")

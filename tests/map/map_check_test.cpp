@@ -221,7 +221,7 @@ TEST(MapCheckTool, PassesTheShippedMaps) {
 TEST(MapCheckTool, RefusesAFileItCannotRead) {
   const ToolRun run = CheckWithTool("/nonexistent/none.kmp");
   EXPECT_EQ(run.status, 1);
-  EXPECT_NE(run.output.find("cannot read"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("kbtool: /nonexistent/none.kmp: "), std::string::npos) << run.output;
 }
 
 }  // namespace

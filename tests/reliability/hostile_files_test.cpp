@@ -55,8 +55,9 @@ TEST_P(NotAFile, IsLeftOutOfEveryListAndNeverBlocks) {
   EXPECT_EQ(GameOnDisk::IndexOf(g.menu.MapList, "hostile.kmp"), -1);
   EXPECT_EQ(GameOnDisk::IndexOf(g.ModelList, "hostile-hostile"), -1);
 
-  // The replay menu lists the demos again and reads the first header.
-  game.Key(kDown);
+  // The replay menu (the third row) lists the demos again and reads the
+  // first header.
+  game.Key(kDown, 2);
   game.Key(kEnter);
   EXPECT_EQ(g.GameState, app::gsReplayMenu);
   EXPECT_EQ(GameOnDisk::IndexOf(g.menu.DemoList, "hostile.kdm"), -1);
@@ -76,7 +77,7 @@ TEST_P(NotAFile, ChosenAfterTheListWasMadeIsRefused) {
   app::TGameform& g = game.g();
   g.GameState = app::gsMainMenu;
   g.menu.MenuItem = 1;
-  game.Key(kDown);
+  game.Key(kDown, 2);
   game.Key(kEnter);  // the replay menu lists bad.kdm, the only demo
   ASSERT_EQ(g.GameState, app::gsReplayMenu);
   ASSERT_EQ(g.menu.DemoList, std::vector<std::string>{"bad.kdm"});

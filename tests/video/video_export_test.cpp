@@ -264,7 +264,7 @@ TEST_F(VideoExport, RefusesWhatMakesNoVideo) {
       {{"demo", "video", demo, "-o", out, "--data", data, "--from", "100000"}, 1, "only"},
       {{"demo", "video", (scratch / "missing.kdm").string(), "-o", out, "--data", data},
        1,
-       "cannot use"},
+       "missing.kdm: No such file"},
   };
   for (const Case& c : cases) {
     const ToolRun run = Kbtool(c.args, scratch);
