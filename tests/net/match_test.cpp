@@ -61,7 +61,9 @@ std::string HostScript() {
     s.At(f + 104, "key 75 down").At(f + 108, "key 75 up");
     s.At(f + 320, "key 87 down").At(f + 340, "key 87 up");
   }
-  return s.At(kMatchFrames + 200, "dump").At(kMatchFrames + 400, "quit").Text();
+  // The host stays well past the others' last dumps: the spectator joins
+  // seconds after the client and, on a loaded machine, runs behind it.
+  return s.At(kMatchFrames + 200, "dump").At(kMatchFrames + 1000, "quit").Text();
 }
 
 // The client is player 2: the right button changes weapon, the left one
