@@ -266,4 +266,24 @@ std::FILE* CreateFileReplacing(const std::string& path, std::string* error) {
   return file;
 }
 
+FileInProgress::~FileInProgress() {
+  if (!temporary_.empty()) ::unlink(temporary_.c_str());
+}
+
+bool FileInProgress::Begin(std::string* error) {
+  if (StatIs(path_, S_IFDIR)) return Fail(error, std::strerror(EISDIR));
+  std::string temporary;
+  Descriptor fd(CreateTemporaryBeside(path_, &temporary, error));
+  if (fd.get() < 0) return false;
+  temporary_ = temporary;
+  return true;
+}
+
+bool FileInProgress::Commit(std::string* error) {
+  if (temporary_.empty()) return Fail(error, "nothing was written");
+  const bool renamed = RenameInto(temporary_, path_, error);
+  if (renamed) temporary_.clear();
+  return renamed;
+}
+
 }  // namespace platform

@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -64,5 +65,25 @@ bool WriteFileAtomically(const std::string& path, const std::string& bytes,
 // A new empty file at path, open for writing ("wb"): whatever had the name
 // (a file, a link) is replaced, a folder there is refused.
 std::FILE* CreateFileReplacing(const std::string& path, std::string* error = nullptr);
+
+// A whole file for a writer that opens files by name itself (a video
+// muxer): it writes to Temporary(), a fresh name beside path made by
+// Begin(); Commit() renames it over path.  Until then whatever had the
+// name stays as it was, and a file never committed is removed.
+class FileInProgress {
+ public:
+  explicit FileInProgress(std::string path) : path_(std::move(path)) {}
+  FileInProgress(const FileInProgress&) = delete;
+  FileInProgress& operator=(const FileInProgress&) = delete;
+  ~FileInProgress();
+
+  bool Begin(std::string* error = nullptr);
+  const std::string& Temporary() const { return temporary_; }
+  bool Commit(std::string* error = nullptr);
+
+ private:
+  std::string path_;
+  std::string temporary_;
+};
 
 }  // namespace platform

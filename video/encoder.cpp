@@ -75,8 +75,7 @@ bool EncodersFor(const std::string& path, std::string* video_codec, std::string*
 void QuietLibraries() { av_log_set_level(AV_LOG_ERROR); }
 
 Encoder::~Encoder() {
-  if (format_ && format_->pb && !(format_->oformat->flags & AVFMT_NOFILE))
-    avio_closep(&format_->pb);
+  if (format_ && format_->pb) avio_closep(&format_->pb);
   swr_free(&resampler_);
   sws_freeContext(scaler_);
   av_packet_free(&packet_);
@@ -101,15 +100,20 @@ bool Encoder::Open(const std::string& path, int width, int height) {
   std::string video_name, audio_name;
   if (!EncodersFor(path, &video_name, &audio_name))
     return Fail("the output must end in .mp4 or .webm: " + path);
-  int r = avformat_alloc_output_context2(&format_, nullptr, nullptr, path.c_str());
+  file_ = std::make_unique<platform::FileInProgress>(path);
+  std::string why;
+  if (!file_->Begin(&why)) return Fail("cannot write " + path + ": " + why);
+  // The container comes from the real name; the muxer knows only the
+  // temporary one, which it also reads back to move the index first.
+  const std::string& temporary = file_->Temporary();
+  int r = avformat_alloc_output_context2(&format_, av_guess_format(nullptr, path.c_str(), nullptr),
+                                         nullptr, temporary.c_str());
   if (r < 0 || !format_) return Fail("no container for " + path, r);
   packet_ = av_packet_alloc();
   if (!packet_) return Fail("out of memory");
   if (!OpenVideo(video_name, width, height) || !OpenAudio(audio_name)) return false;
-  if (!(format_->oformat->flags & AVFMT_NOFILE)) {
-    r = avio_open(&format_->pb, path.c_str(), AVIO_FLAG_WRITE);
-    if (r < 0) return Fail("cannot write " + path, r);
-  }
+  r = avio_open(&format_->pb, temporary.c_str(), AVIO_FLAG_WRITE);
+  if (r < 0) return Fail("cannot write " + path, r);
   AVDictionary* options = nullptr;
   // The index first, so that a shared clip starts playing while it loads.
   if (IsMp4(path)) av_dict_set(&options, "movflags", "+faststart", 0);
@@ -259,10 +263,10 @@ bool Encoder::Finish() {
     return false;
   const int r = av_write_trailer(format_);
   if (r < 0) return Fail("cannot finish the video file", r);
-  if (!(format_->oformat->flags & AVFMT_NOFILE)) {
-    const int closed = avio_closep(&format_->pb);
-    if (closed < 0) return Fail("cannot finish the video file", closed);
-  }
+  const int closed = avio_closep(&format_->pb);
+  if (closed < 0) return Fail("cannot finish the video file", closed);
+  std::string why;
+  if (!file_->Commit(&why)) return Fail("cannot finish the video file: " + why);
   return true;
 }
 

@@ -8,12 +8,19 @@
 // frames already at their final size.  Audio is stereo at 48 kHz, handed
 // as interleaved floats in any amounts.  Open, then AddFrame and AddAudio
 // in any order, then Finish; a failure leaves a message in Error().
+//
+// The file is written under a temporary name beside its own and takes its
+// name only when Finish succeeds: a video that failed half-way is never
+// left behind, an older file of that name stays whole until then, and a
+// FIFO or a link at the name is replaced instead of written through.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/file_access.h"
 #include "video/frame_pixels.h"
 
 struct AVFormatContext;
@@ -56,6 +63,7 @@ class Encoder {
   // Sends a frame (nullptr: end of stream) and writes what comes out.
   bool Encode(AVCodecContext* codec, AVStream* stream, AVFrame* frame);
 
+  std::unique_ptr<platform::FileInProgress> file_;
   AVFormatContext* format_ = nullptr;
   AVCodecContext* video_ = nullptr;
   AVCodecContext* audio_ = nullptr;

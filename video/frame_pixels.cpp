@@ -4,8 +4,12 @@
 #include <png.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 #include "platform/color.h"
+#include "platform/file_access.h"
 
 namespace video {
 
@@ -49,12 +53,19 @@ bool WritePng(const RgbImage& image, const std::string& path, std::string* error
   png.width = static_cast<png_uint_32>(image.width);
   png.height = static_cast<png_uint_32>(image.height);
   png.format = PNG_FORMAT_RGB;
-  if (!png_image_write_to_file(&png, path.c_str(), 0, image.rgb.data(), image.width * 3, nullptr)) {
-    *error = "cannot write " + path + ": " + png.message;
-    png_image_free(&png);
+  std::string why;
+  std::FILE* file = platform::CreateFileReplacing(path, &why);
+  if (!file) {
+    *error = why;
     return false;
   }
-  return true;
+  const bool written =
+      png_image_write_to_stdio(&png, file, 0, image.rgb.data(), image.width * 3, nullptr) != 0;
+  why = written ? "" : png.message;
+  png_image_free(&png);
+  if (std::fclose(file) != 0 && written) why = std::strerror(errno);
+  *error = why;
+  return why.empty();
 }
 
 }  // namespace video

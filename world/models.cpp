@@ -29,16 +29,6 @@ constexpr const char* kWaveFiles[7] = {"pain25_1.wav",  "pain50_1.wav", "pain75_
 constexpr const char* kSoundSuffixes[7] = {"pain25", "pain50", "pain75", "pain100",
                                            "die1",   "die2",   "die3"};
 
-std::string Lower(std::string s) {
-  for (char& c : s)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return s;
-}
-
-bool EndsWithNoCase(const std::string& s, const std::string& suffix) {
-  return s.size() >= suffix.size() && Lower(s.substr(s.size() - suffix.size())) == suffix;
-}
-
 // The folder models/<folder_name> that holds the description (the home
 // folder's first; its pictures and sounds go with it), and the
 // description's path in *kmd; empty when neither has it.

@@ -158,4 +158,42 @@ TEST(CreateFileReplacing, ReplacesALinkOrAFifoAndRefusesAFolder) {
             (std::vector<std::string>{"fifo.kdm", "rec.kdm"}));
 }
 
+TEST(FileInProgress, TakesTheNameOnlyWhenCommitted) {
+  TempDir dir, outside;
+  WriteText(dir.File("clip.mp4"), "old clip");
+  {
+    platform::FileInProgress abandoned(dir.File("clip.mp4"));
+    ASSERT_TRUE(abandoned.Begin());
+    WriteText(abandoned.Temporary(), "half a clip");
+    EXPECT_EQ(ReadText(dir.File("clip.mp4")), "old clip");
+  }
+  EXPECT_EQ(ReadText(dir.File("clip.mp4")), "old clip");
+  EXPECT_EQ(platform::RegularFilesIn(dir.File("")), (std::vector<std::string>{"clip.mp4"}));
+
+  // Committed over a file, a link and a FIFO: each name now holds the new
+  // bytes, and what the link pointed at is untouched.
+  WriteText(outside.File("victim"), "precious");
+  fs::create_symlink(outside.File("victim"), dir.File("link.mp4"));
+  ASSERT_EQ(::mkfifo(dir.File("fifo.mp4").c_str(), 0644), 0);
+  for (const char* name : {"clip.mp4", "link.mp4", "fifo.mp4"}) {
+    platform::FileInProgress file(dir.File(name));
+    ASSERT_TRUE(file.Begin()) << name;
+    WriteText(file.Temporary(), "new clip");
+    ASSERT_TRUE(file.Commit()) << name;
+    EXPECT_EQ(ReadText(dir.File(name)), "new clip") << name;
+  }
+  EXPECT_EQ(ReadText(outside.File("victim")), "precious");
+  EXPECT_EQ(platform::RegularFilesIn(dir.File("")),
+            (std::vector<std::string>{"clip.mp4", "fifo.mp4", "link.mp4"}));
+
+  std::string error;
+  fs::create_directory(dir.File("folder.mp4"));
+  platform::FileInProgress folder(dir.File("folder.mp4"));
+  EXPECT_FALSE(folder.Begin(&error));
+  EXPECT_FALSE(error.empty());
+  platform::FileInProgress nowhere(dir.File("no/such/folder.mp4"));
+  EXPECT_FALSE(nowhere.Begin(&error));
+  EXPECT_FALSE(nowhere.Commit(&error));
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 // the same frames (screenshots, sounds played).
 #include <gtest/gtest.h>
 #include <png.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cmath>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "../demo/game_data_dir.h"
+#include "../support/hang_guard.h"
 #include "../support/shipped_demos.h"
 #include "app/frame_loop.h"
 #include "app/match_screen.h"
@@ -283,6 +285,47 @@ TEST_F(VideoExport, RefusesWhatMakesNoVideo) {
                              scratch);
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_NE(run.out.find(": 61 frames"), std::string::npos) << run.out;
+}
+
+// Outputs named where something already is: a FIFO would block the muxer
+// for ever and a link would be written through, so both are replaced by
+// new files; a file where the PNG folder should be is refused.
+TEST_F(VideoExport, OutputReplacesLinksAndFifosAtItsNames) {
+  testing_support::HangGuard guard(240);
+  const std::string data = dir.Root();
+  const fs::path victim = fs::path(data) / "victim";
+  std::ofstream(victim) << "precious";
+  const fs::path fifo = scratch / "fifo.mp4", link = scratch / "link.webm";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  fs::create_symlink(victim, link);
+  for (const fs::path& out : {fifo, link}) {
+    const ToolRun run = Kbtool(
+        {"demo", "video", demo, "-o", out.string(), "--data", data, "--scale", "1", "--to", "0.5"},
+        scratch);
+    ASSERT_EQ(run.status, 0) << out << run.err;
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(out))) << out;
+    EXPECT_NEAR(video_test::ProbeFile(out.string()).video_frames, 20, 1) << out;
+  }
+
+  const fs::path pngs = scratch / "pngs";
+  fs::create_directory(pngs);
+  ASSERT_EQ(::mkfifo((pngs / "000001.png").c_str(), 0644), 0);
+  fs::create_symlink(victim, pngs / "000002.png");
+  const ToolRun run = Kbtool(
+      {"demo", "video", demo, "--png", pngs.string(), "--data", data, "--scale", "1", "--to", "0.05"},
+      scratch);
+  ASSERT_EQ(run.status, 0) << run.err;
+  for (const char* name : {"000001.png", "000002.png"}) {
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(pngs / name))) << name;
+    EXPECT_EQ(ReadPng(pngs / name).width, 640) << name;
+  }
+  EXPECT_EQ(ReadText(victim), "precious");
+
+  const ToolRun refused =
+      Kbtool({"demo", "video", demo, "--png", victim.string(), "--data", data}, scratch);
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_NE(refused.err.find("cannot make the folder"), std::string::npos) << refused.err;
+  EXPECT_EQ(ReadText(victim), "precious");
 }
 
 // RIFF/WAVE, 16-bit mono, every sample the same value.

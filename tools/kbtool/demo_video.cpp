@@ -97,8 +97,9 @@ class FrameSink {
     if (!options_.png_dir.empty()) {
       std::error_code ec;
       fs::create_directories(options_.png_dir, ec);
-      if (!fs::is_directory(options_.png_dir)) return Fail("cannot make " + options_.png_dir);
-      return true;
+      if (fs::is_directory(options_.png_dir)) return true;
+      return Fail("cannot make the folder " + options_.png_dir + ": " +
+                  (ec ? ec.message() : "a file has its name"));
     }
     encoder_ = std::make_unique<video::Encoder>();
     return encoder_->Open(options_.output, width, height) || Fail(encoder_->Error());
@@ -107,19 +108,18 @@ class FrameSink {
     if (!encoder_) {
       char name[32];
       std::snprintf(name, sizeof name, "%06lld.png", static_cast<long long>(frame));
-      return video::WritePng(image, (fs::path(options_.png_dir) / name).string(), &error_);
+      const std::string path = (fs::path(options_.png_dir) / name).string();
+      std::string why;
+      return video::WritePng(image, path, &why) || Fail("cannot write " + path + ": " + why);
     }
     return (encoder_->AddFrame(image) &&
             encoder_->AddAudio(audio.data(), static_cast<int>(audio.size() / video::kChannels))) ||
            Fail(encoder_->Error());
   }
   bool Finish() { return !encoder_ || encoder_->Finish() || Fail(encoder_->Error()); }
-  // A video that failed half-way is not left behind as if it were whole.
-  void Discard() {
-    encoder_.reset();
-    std::error_code ec;
-    if (!options_.output.empty()) fs::remove(options_.output, ec);
-  }
+  // A video that failed half-way is not left behind as if it were whole
+  // (the encoder drops its unfinished file).
+  void Discard() { encoder_.reset(); }
   const std::string& Error() const { return error_; }
 
  private:

@@ -7,8 +7,6 @@
 // kbtool dx list <file>: what a .dx collection holds: for pictures the
 // name, image size, pattern size and pattern count; for sounds the name and
 // byte size.
-#include <png.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -22,6 +20,7 @@
 #include "platform/picture.h"
 #include "platform/surface.h"
 #include "tools/kbtool/commands.h"
+#include "video/frame_pixels.h"
 
 namespace kbtool {
 namespace {
@@ -63,26 +62,6 @@ void Border(platform::Surface& s, int x, int y, int w, int h, platform::Pixel16 
   s.FillRect({x + w, y, x + w + 1, y + h}, c);
 }
 
-bool WritePng(const std::string& path, const platform::Surface& s) {
-  std::vector<uint8_t> rgb(static_cast<size_t>(s.Width()) * s.Height() * 3);
-  for (int y = 0; y < s.Height(); ++y)
-    for (int x = 0; x < s.Width(); ++x) {
-      platform::ColorRef c = platform::FromPixel16(s.PixelAt(x, y));
-      uint8_t* d = &rgb[(static_cast<size_t>(y) * s.Width() + x) * 3];
-      d[0] = platform::RedOf(c), d[1] = platform::GreenOf(c), d[2] = platform::BlueOf(c);
-    }
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  image.width = s.Width();
-  image.height = s.Height();
-  image.format = PNG_FORMAT_RGB;
-  std::FILE* file = platform::CreateFileReplacing(path);
-  if (!file) return false;
-  const bool written =
-      png_image_write_to_stdio(&image, file, 0, rgb.data(), s.Width() * 3, nullptr) != 0;
-  return std::fclose(file) == 0 && written;
-}
-
 int Sheet(const std::string& in, const std::string& out, int scale) {
   platform::PictureList list;
   std::string error;
@@ -122,7 +101,8 @@ int Sheet(const std::string& in, const std::string& out, int scale) {
       canvas.TextOut(cells[i][k].x, cells[i][k].y - kLabelHeight, std::to_string(k));
   }
   canvas.Release();
-  if (!WritePng(out, surface)) return InputError(out, "cannot write");
+  std::string why;
+  if (!video::WritePng(video::SurfaceRgb(surface), out, &why)) return InputError(out, why);
   return 0;
 }
 
