@@ -9,6 +9,7 @@
 
 #include "platform/backend.h"
 #include "platform/text_codec.h"
+#include "platform/virtual_mouse.h"
 #include "platform/virtual_pad.h"
 #include "tests/platform/temp_dir.h"
 
@@ -43,6 +44,33 @@ TEST_F(SdlBackendTest, OpensPresentsAndSwitchesModes) {
   }
   EXPECT_FALSE(backend_->KeyDown(65));
   EXPECT_FALSE(backend_->JoystickState(0));
+}
+
+// Player 2 turns by the travel in desktop pixels: the same hand movement
+// turns him as far in a 1x, 2x or 3x window (a window-pixel count would be
+// divided by the zoom).  Motion read by the event loop and motion still
+// queued both count, once; travel made before a capture is dropped.
+TEST(SdlBackendMouse, TravelIsInDesktopPixelsAtEveryWindowScale) {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  auto push_motion = [](int xrel) { ASSERT_TRUE(platform::PushMouseMotion(xrel)); };
+  for (int scale : {1, 2, 3}) {
+    std::unique_ptr<platform::Backend> backend = platform::MakeSdlBackend(scale);
+    ASSERT_TRUE(backend->InitDisplay(false, 16)) << scale;
+    backend->CaptureMouse(true);
+    push_motion(500);
+    backend->CaptureMouse(false);
+    backend->CaptureMouse(true);  // what was made while free is gone
+    push_motion(12);
+    platform::Event event;
+    while (backend->PollEvent(&event)) {
+    }
+    push_motion(20);
+    push_motion(5);
+    EXPECT_EQ(backend->TakeMouseOffsetX(), 37) << "window scale " << scale;
+    EXPECT_EQ(backend->TakeMouseOffsetX(), 0) << "window scale " << scale;
+    backend->FinalizeDisplay();
+  }
 }
 
 TEST_F(SdlBackendTest, ClockAdvancesAndWaitingReturns) {
