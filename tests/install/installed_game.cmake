@@ -134,6 +134,24 @@ function(kb_play_headless usr work)
   endif()
   kb_expect_in(${other}/config.cfg "p2name Packaged\r\n")
 
+  # The installed kbtool finds the installed data by itself and replays a
+  # demo of the player's home folder without writing into share/.
+  file(GLOB shipped_demos ${usr}/share/klatsboy/baseru/demos/*.kdm)
+  list(GET shipped_demos 0 shipped_demo)
+  file(MAKE_DIRECTORY ${home}/demos)
+  file(COPY_FILE ${shipped_demo} ${home}/demos/mine.kdm)
+  execute_process(COMMAND ${env} ${usr}/bin/kbtool demo run ${home}/demos/mine.kdm
+                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0 OR NOT out MATCHES "\"frames\":[1-9]")
+    kb_fail("the installed kbtool did not replay a home demo (status ${rc}):\n${out}${err}")
+  endif()
+  execute_process(COMMAND ${env} ${usr}/bin/kbtool demo video ${home}/demos/mine.kdm
+                          --png ${work}/frames --to 0.1
+                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0 OR NOT EXISTS ${work}/frames/000004.png)
+    kb_fail("the installed kbtool made no frames of a home demo (status ${rc}):\n${out}${err}")
+  endif()
+
   kb_listing(${usr}/share share_after)
   if(NOT share_before STREQUAL share_after)
     kb_fail("the game wrote into ${usr}/share")

@@ -19,4 +19,11 @@ int SoakCommand(const std::vector<std::string>& args);   // soak_command.cpp
 // the exit status 1.
 int InputError(const std::string& file, const std::string& reason);
 
+// The folder holding baseru/ that the replaying commands (demo run, demo
+// video) read by default: beside kbtool in a build or portable folder,
+// else the installed <prefix>/share/klatsboy.  They never write there.
+// (run and soak write the settings and the log, so they keep kbtool's own
+// folder.)
+std::string DefaultDataDir();
+
 }  // namespace kbtool

@@ -17,7 +17,6 @@
 #include <string>
 #include <vector>
 
-#include "app/event_loop.h"
 #include "app/frame_loop.h"
 #include "app/gameform1.h"
 #include "app/startup.h"
@@ -99,7 +98,7 @@ int Usage() {
 int DemoCommand(const std::vector<std::string>& args) {
   if (args.size() == 2 && args[0] == "info") return Info(args[1]);
   if (args.size() >= 2 && args[0] == "run") {
-    std::string base_dir = app::ExecutableDir();
+    std::string base_dir = DefaultDataDir();
     for (size_t i = 2; i < args.size(); ++i) {
       if (args[i] == "--data" && i + 1 < args.size())
         base_dir = args[++i];

@@ -20,7 +20,6 @@
 #include <string>
 #include <vector>
 
-#include "app/event_loop.h"
 #include "tools/kbtool/commands.h"
 #include "tools/kbtool/tool_replay.h"
 #include "video/encoder.h"
@@ -56,7 +55,7 @@ bool ParseSeconds(const std::string& text, double* seconds) {
 bool ParseOptions(const std::vector<std::string>& args, VideoOptions* o, std::string* error) {
   if (args.empty() || args[0].empty() || args[0][0] == '-') return (*error = "no demo file"), false;
   o->demo = args[0];
-  o->data_dir = app::ExecutableDir();
+  o->data_dir = DefaultDataDir();
   for (size_t i = 1; i < args.size(); ++i) {
     const std::string& flag = args[i];
     if (i + 1 >= args.size()) return (*error = flag + " wants a value"), false;

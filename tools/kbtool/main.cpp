@@ -2,9 +2,12 @@
 // register in the table below.
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "app/event_loop.h"
+#include "paths/paths.h"
 #include "platform/main_guard.h"
 #include "tools/kbtool/commands.h"
 
@@ -45,6 +48,12 @@ int Dispatch(int argc, char** argv) {
 }  // namespace
 
 namespace kbtool {
+
+std::string DefaultDataDir() {
+  // The game's own rule for its base folder, without a home folder.
+  const paths::Folders folders = paths::Locate(app::ExecutableDir(), {}, {});
+  return std::filesystem::path(folders.base).parent_path().string();
+}
 
 int InputError(const std::string& file, const std::string& reason) {
   std::fprintf(stderr, "kbtool: %s: %s\n", file.c_str(), reason.c_str());

@@ -1,6 +1,6 @@
 #include "tools/kbtool/tool_replay.h"
 
-#include <unistd.h>
+#include <stdlib.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -23,27 +23,12 @@ constexpr int64_t kDemoStart = world::kDemoHeaderSize + world::kDemoTablesSize;
 
 std::string Utf8(const std::string& cp1251) { return platform::Cp1251ToUtf8(cp1251); }
 
-// The demo as an entry of the data folder's demos/: a file already there
-// is used by name, any other is copied in under a private name (removed
-// afterwards through *temporary).
-bool PlaceInDemos(const std::string& path, const std::string& base_dir, std::string* entry,
-                  std::string* temporary) {
+// A demo already in the base folder's demos/ under a name the game takes.
+bool IsShippedDemo(const fs::path& source, const std::string& base) {
   std::error_code ec;
-  const fs::path demos = fs::path(base_dir) / "baseru" / "demos";
-  const fs::path source(path);
-  if (!fs::is_regular_file(source, ec)) return false;
-  if (fs::equivalent(source.parent_path().empty() ? fs::path(".") : source.parent_path(), demos,
-                     ec) &&
-      world::IsSafeDemoName(source.filename().string())) {
-    *entry = source.filename().string();
-    return true;
-  }
-  fs::create_directories(demos, ec);
-  *entry = "kbtool-run-" + std::to_string(::getpid()) + ".kdm";
-  const fs::path target = demos / *entry;
-  if (!fs::copy_file(source, target, fs::copy_options::overwrite_existing, ec)) return false;
-  *temporary = target.string();
-  return true;
+  const fs::path folder = source.parent_path().empty() ? fs::path(".") : source.parent_path();
+  return fs::equivalent(folder, fs::path(base) / "demos", ec) &&
+         world::IsSafeDemoName(source.filename().string());
 }
 
 }  // namespace
@@ -56,10 +41,33 @@ ToolReplay::ToolReplay(const std::string& base_dir) : g(backend, base_dir) {
 ToolReplay::~ToolReplay() {
   // No FormDestroy: a tool leaves the configuration and the log alone.
   world::CloseDemoFile(g);
-  if (!temporary_.empty()) {
+  if (!scratch_home_.empty()) {
     std::error_code ec;
-    fs::remove(temporary_, ec);
+    fs::remove_all(scratch_home_, ec);
   }
+}
+
+// Any other demo is reached through a private home folder made for this
+// run, whose demos/ holds a link to it: nothing is written into the data
+// folder (which may be installed and read-only), and the file is not
+// copied.
+bool ToolReplay::PlaceDemo(const std::string& path, std::string* entry) {
+  const fs::path source(path);
+  if (IsShippedDemo(source, g.folders.base)) {
+    *entry = source.filename().string();
+    return true;
+  }
+  std::error_code ec;
+  const fs::path temp = fs::temp_directory_path(ec);
+  if (ec) return false;
+  std::string home = (temp / "kbtool-XXXXXX").string();
+  if (!::mkdtemp(&home[0])) return false;
+  scratch_home_ = home;
+  g.folders.home = home;
+  *entry = "replay.kdm";
+  fs::create_directory(fs::path(home) / "demos", ec);
+  if (!ec) fs::create_symlink(fs::absolute(source, ec), fs::path(home) / "demos" / *entry, ec);
+  return !ec;
 }
 
 bool ToolReplay::Start(const std::string& path, platform::AudioDevice* sound) {
@@ -78,7 +86,7 @@ bool ToolReplay::Start(const std::string& path, platform::AudioDevice* sound) {
   }
   file_frames_ = world::DemoFramesOfSize(size);
   std::string entry;
-  if (!PlaceInDemos(path, g.base_dir, &entry, &temporary_)) {
+  if (!PlaceDemo(path, &entry)) {
     std::fprintf(stderr, "kbtool demo: cannot use %s with the data in %s\n", path.c_str(),
                  g.base_dir.c_str());
     return false;

@@ -1,8 +1,9 @@
 // ToolReplay: a demo replayed by a kbtool command, with the game's own
 // start-up, StartReplay and frame handler and no window.
 //
-// The demo file may lie anywhere: a file outside the data folder's demos/
-// is copied in under a private name for the run and removed afterwards.
+// The demo file may lie anywhere: the replay reads the data folder and
+// never writes into it (an installed one is read-only); a demo outside its
+// demos/ is reached through a private home folder removed afterwards.
 // The limits of the configuration are switched off, so that the replay
 // always runs to the end of its file.  Messages go to stderr.
 #pragma once
@@ -39,7 +40,9 @@ class ToolReplay {
   app::TGameform g;
 
  private:
-  std::string temporary_;
+  bool PlaceDemo(const std::string& path, std::string* entry);
+
+  std::string scratch_home_;
   size_t console_start_ = 0;
   int64_t file_frames_ = 0;
 };
