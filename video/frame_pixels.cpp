@@ -64,6 +64,7 @@ bool WritePng(const RgbImage& image, const std::string& path, std::string* error
   why = written ? "" : png.message;
   png_image_free(&png);
   if (std::fclose(file) != 0 && written) why = std::strerror(errno);
+  if (!why.empty()) std::remove(path.c_str());  // no cut-off picture left behind (a full disk)
   *error = why;
   return why.empty();
 }

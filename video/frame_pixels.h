@@ -23,7 +23,8 @@ RgbImage SurfaceRgb(const platform::Surface& surface);
 // Each pixel becomes a scale x scale square; scale 1 returns a copy.
 RgbImage ScaleNearest(const RgbImage& image, int scale);
 // A PNG file of the image, made as a new file (a link or FIFO at the name
-// is replaced); false with the reason in *error when it cannot be written.
+// is replaced); false with the reason in *error when it cannot be written,
+// and then no part of it is left.
 bool WritePng(const RgbImage& image, const std::string& path, std::string* error);
 
 }  // namespace video
