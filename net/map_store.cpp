@@ -8,9 +8,9 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 
 #include "net/packets.h"
+#include "platform/file_access.h"
 
 namespace net {
 
@@ -58,12 +58,7 @@ std::string AlternateMapName(const std::string& name, uint32_t crc) {
 }
 
 bool ReadMapFile(const std::string& path, std::string* bytes) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  bytes->assign(kMaxMapBytes + 1, '\0');
-  in.read(bytes->data(), static_cast<std::streamsize>(bytes->size()));
-  bytes->resize(static_cast<size_t>(in.gcount()));
-  return bytes->size() <= kMaxMapBytes;
+  return platform::ReadRegularFile(path, kMaxMapBytes, bytes);
 }
 
 std::optional<std::string> FindLocalMap(const paths::Folders& folders, const std::string& name,

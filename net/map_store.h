@@ -21,8 +21,8 @@ namespace net {
 // the name itself holds another map: "duel.kmp" -> "duel-0a1b2c3d.kmp".
 std::string AlternateMapName(const std::string& name, uint32_t crc);
 
-// Reads a map file whole; false when missing, unreadable or larger than
-// kMaxMapBytes.
+// Reads a map file whole; false when missing, unreadable, not a regular
+// file (a FIFO would block) or larger than kMaxMapBytes.
 bool ReadMapFile(const std::string& path, std::string* bytes);
 
 // The local file name that the game would load with exactly that content

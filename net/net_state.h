@@ -94,8 +94,9 @@ struct NetState {
   std::map<uint32_t, Frame> pending;
   uint32_t controls_seen = 0;  // echoed by the host
   std::string download;        // map bytes received so far
-  std::string record_name;     // demo to record the stream into
+  std::string record_name;     // demo to record the next stream into
   std::FILE* record = nullptr;
+  std::string recording;       // the file name being written to `record`
   std::string end_reason;  // Windows-1251, why the link ended
 
   ~NetState();

@@ -3,7 +3,11 @@
 #include "net/map_store.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <filesystem>
+
+#include "../support/hang_guard.h"
 #include "../support/temp_game_dir.h"
 #include "net/packets.h"
 
@@ -62,10 +66,21 @@ TEST_F(MapStore, UnsafeNamesAreRefused) {
   EXPECT_FALSE(std::filesystem::exists(dir_.Path("escape.kmp")));
 }
 
-TEST_F(MapStore, ReadingRefusesFilesLargerThanAnyMap) {
+// A file larger than any map, a folder, or a FIFO (which would block the
+// game as it joins a match) at a map's name is no map.
+TEST_F(MapStore, ReadingRefusesWhatIsNoMapFile) {
+  testing_support::HangGuard guard;
   dir_.Write("maps/huge.kmp", std::string(net::kMaxMapBytes + 1, 'h'));
-  std::string bytes;
-  EXPECT_FALSE(net::ReadMapFile(dir_.Path("maps/huge.kmp"), &bytes));
+  std::filesystem::create_directory(dir_.Path("maps/folder.kmp"));
+  ASSERT_EQ(::mkfifo(dir_.Path("maps/fifo.kmp").c_str(), 0644), 0);
+  for (const char* name : {"huge.kmp", "folder.kmp", "fifo.kmp"}) {
+    std::string bytes;
+    EXPECT_FALSE(net::ReadMapFile(dir_.Path(std::string("maps/") + name), &bytes)) << name;
+  }
+  const std::string bytes = MapBytes('f');
+  const uint32_t crc = net::MapChecksum(bytes);
+  EXPECT_FALSE(net::FindLocalMap(maps_, "fifo.kmp", bytes.size(), crc));
+  EXPECT_EQ(net::SaveReceivedMap(maps_, "fifo.kmp", crc, bytes), net::AlternateMapName("fifo.kmp", crc));
   EXPECT_EQ(net::AlternateMapName("duel.kmp", 0x0a1b2c3d), "duel-0a1b2c3d.kmp");
 }
 

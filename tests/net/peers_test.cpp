@@ -5,6 +5,8 @@
 // host's map is never kept.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "../app/test_data_dir.h"
@@ -13,8 +15,10 @@
 #include "app/startup.h"
 #include "console/interpreter.h"
 #include "net/net.h"
+#include "net/map_store.h"
 #include "net/net_state.h"
 #include "platform/text_codec.h"
+#include "world/demo.h"
 #include "world/match_start.h"
 
 namespace {
@@ -221,6 +225,40 @@ TEST_F(ClientUnderTest, AMapThatDoesNotMatchItsChecksumIsNeverKept) {
   EXPECT_TRUE(client.ConsoleSays("Карта пришла повреждённой"));
   EXPECT_FALSE(std::filesystem::exists(client.dir.Path("maps/evil.kmp")));
   EXPECT_EQ(client.g.GameState, app::gsMainMenu);
+}
+
+// The stream's recording is a fresh file: a link planted at its name in
+// demos/ is replaced, and the file it pointed at stays as it was.
+TEST(ClientRecording, ReplacesALinkPlantedAtItsName) {
+  Game client;
+  const std::string outside = client.dir.Path("outside.txt");
+  std::ofstream(outside) << "precious";
+  std::filesystem::create_symlink(outside, client.dir.Path("demos/netdemo.kdm"));
+  client.g.menu.RecordDemoName = "netdemo";
+  RawPeer raw;
+  const uint16_t port = TestPort(2);
+  std::string error;
+  ASSERT_TRUE(raw.session.Listen(port, &error)) << error;
+  ASSERT_TRUE(net::StartClient(client.g, "127.0.0.1", port, net::Role::kPlayer, &error)) << error;
+  ASSERT_TRUE(PumpUntil(client.g, raw, [&] { return raw.Last<net::Hello>() != nullptr; }));
+
+  std::string map;
+  ASSERT_TRUE(net::ReadMapFile(client.dir.Path("maps/arena.kmp"), &map));
+  raw.Send(net::Welcome{});
+  net::MatchStart head;
+  head.match_id = 1;
+  head.header.map = "arena.kmp";
+  head.map_size = static_cast<uint32_t>(map.size());
+  head.map_crc = net::MapChecksum(map);
+  raw.Send(head);
+  ASSERT_TRUE(PumpUntil(client.g, raw, [&] { return client.g.GameState == app::gsMatch; }));
+
+  const std::string recording = client.dir.Path("demos/netdemo.kdm");
+  EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(recording)));
+  EXPECT_EQ(std::filesystem::file_size(recording),
+            static_cast<uintmax_t>(world::kDemoHeaderSize + 3 * 101));
+  std::ifstream in(outside);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "precious");
 }
 
 }  // namespace
