@@ -122,13 +122,15 @@ bool PrepareWrite(const Folders& folders, const std::string& path, std::string* 
     return false;
   }
   const bool new_home = !folders.home.empty() && !fs::exists(fs::symlink_status(folders.home, ec));
-  fs::create_directories(parent, ec);
+  std::error_code made;
+  fs::create_directories(parent, made);
   // The player's own folder is private, as the XDG rules ask.
-  if (new_home && !ec) fs::permissions(folders.home, fs::perms::owner_all, ec);
+  if (new_home && !made) fs::permissions(folders.home, fs::perms::owner_all, ec);
   // create_directories reports success for a symlink to a folder and fails
-  // for a file in the way; check what is there now either way.
+  // for a file in the way; check what is there now either way, and give
+  // the reason the folder could not be made (a read-only disk).
   if (!fs::is_directory(parent, ec)) {
-    if (error) *error = (ec ? ec.message() : "not a folder: " + parent.string());
+    if (error) *error = (made ? made.message() : "not a folder: " + parent.string());
     return false;
   }
   return true;

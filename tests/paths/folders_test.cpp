@@ -162,6 +162,7 @@ struct WriteCase {
   const char* name;
   const char* setup;  // "missing", "file", "symlink", "dangling", "readonly-base"
   bool writable;
+  const char* reason;  // why not: the error of making the folder
 };
 
 class FirstWrite : public ::testing::TestWithParam<WriteCase> {};
@@ -191,17 +192,17 @@ TEST_P(FirstWrite, MakesTheFoldersOrSaysWhy) {
   if (c.writable) {
     EXPECT_TRUE(fs::is_directory(s("user/.local/share/klatsboy/demos")));
   } else {
-    EXPECT_FALSE(error.empty());
+    EXPECT_NE(error.find(c.reason), std::string::npos) << error;
   }
   EXPECT_TRUE(fs::is_empty(s("base"))) << "nothing is made in the base folder";
 }
 
 INSTANTIATE_TEST_SUITE_P(Home, FirstWrite,
-                         ::testing::Values(WriteCase{"MissingParentFolders", "missing", true},
-                                           WriteCase{"SymlinkToAFolder", "symlink", true},
-                                           WriteCase{"ReadOnlyBase", "readonly-base", true},
-                                           WriteCase{"FileInTheWay", "file", false},
-                                           WriteCase{"DanglingSymlink", "dangling", false}),
+                         ::testing::Values(WriteCase{"MissingParentFolders", "missing", true, ""},
+                                           WriteCase{"SymlinkToAFolder", "symlink", true, ""},
+                                           WriteCase{"ReadOnlyBase", "readonly-base", true, ""},
+                                           WriteCase{"FileInTheWay", "file", false, "Not a directory"},
+                                           WriteCase{"DanglingSymlink", "dangling", false, "File exists"}),
                          [](const ::testing::TestParamInfo<WriteCase>& info) {
                            return std::string(info.param.name);
                          });
