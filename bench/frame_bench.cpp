@@ -44,6 +44,14 @@ void BM_Frame_WorstCase(benchmark::State& state) {
 }
 BENCHMARK(BM_Frame_WorstCase)->Unit(benchmark::kMicrosecond);
 
+// The same scene in the shared view (camera 3), the default on large maps:
+// the whole 1280x960 world is drawn once into a map-sized picture and the
+// one or two views are copied out of it.
+void BM_Frame_WorstCase_SharedView(benchmark::State& state) {
+  BusyFrames(state, "fortress.kmp", 3, kbscene::kWorstCase, true);
+}
+BENCHMARK(BM_Frame_WorstCase_SharedView)->Unit(benchmark::kMicrosecond);
+
 // 640x480 map, a few shots in the air.
 void BM_Frame_Typical(benchmark::State& state) {
   BusyFrames(state, "arena.kmp", 0, kbscene::kFewShots, false);
