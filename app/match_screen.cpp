@@ -177,7 +177,11 @@ void HandleMatchKey(TGameform& g, int key) {
           map->BackgroundPattern >= 0 ? static_cast<int16_t>(-1) : map->MapBackgroundPattern;
     }
   }
-  if (IsKeyOfState(g, key, console::kP1ChangeWeapon)) combat::NextWeapon1(g);
+  // On a network client player 1 is the host's: his weapon comes with the
+  // stream's records, and a local change would only show a weapon he does
+  // not hold until the next one.
+  if (IsKeyOfState(g, key, console::kP1ChangeWeapon) && !net::IsStreamReplay(g))
+    combat::NextWeapon1(g);
   if (key == kVkEscape) g.GameState = gsMainMenu;
 }
 

@@ -14,6 +14,7 @@
 #include "app/gameform1.h"
 #include "app/startup.h"
 #include "console/interpreter.h"
+#include "console/keys.h"
 #include "net/net.h"
 #include "net/map_store.h"
 #include "net/net_state.h"
@@ -227,21 +228,13 @@ TEST_F(ClientUnderTest, AMapThatDoesNotMatchItsChecksumIsNeverKept) {
   EXPECT_EQ(client.g.GameState, app::gsMainMenu);
 }
 
-// The stream's recording is a fresh file: a link planted at its name in
-// demos/ is replaced, and the file it pointed at stays as it was.
-TEST(ClientRecording, ReplacesALinkPlantedAtItsName) {
-  Game client;
-  const std::string outside = client.dir.Path("outside.txt");
-  std::ofstream(outside) << "precious";
-  std::filesystem::create_symlink(outside, client.dir.Path("demos/netdemo.kdm"));
-  client.g.menu.RecordDemoName = "netdemo";
-  RawPeer raw;
-  const uint16_t port = TestPort(2);
+// A client of the raw peer, its match started on the local arena.kmp:
+// Welcome and a MatchStart whose map the client already has.
+void StartStreamedMatch(Game& client, RawPeer& raw, uint16_t port) {
   std::string error;
   ASSERT_TRUE(raw.session.Listen(port, &error)) << error;
   ASSERT_TRUE(net::StartClient(client.g, "127.0.0.1", port, net::Role::kPlayer, &error)) << error;
   ASSERT_TRUE(PumpUntil(client.g, raw, [&] { return raw.Last<net::Hello>() != nullptr; }));
-
   std::string map;
   ASSERT_TRUE(net::ReadMapFile(client.dir.Path("maps/arena.kmp"), &map));
   raw.Send(net::Welcome{});
@@ -252,6 +245,19 @@ TEST(ClientRecording, ReplacesALinkPlantedAtItsName) {
   head.map_crc = net::MapChecksum(map);
   raw.Send(head);
   ASSERT_TRUE(PumpUntil(client.g, raw, [&] { return client.g.GameState == app::gsMatch; }));
+}
+
+// The stream's recording is a fresh file: a link planted at its name in
+// demos/ is replaced, and the file it pointed at stays as it was.
+TEST(StreamedMatch, RecordingReplacesALinkPlantedAtItsName) {
+  Game client;
+  const std::string outside = client.dir.Path("outside.txt");
+  std::ofstream(outside) << "precious";
+  std::filesystem::create_symlink(outside, client.dir.Path("demos/netdemo.kdm"));
+  client.g.menu.RecordDemoName = "netdemo";
+  RawPeer raw;
+  StartStreamedMatch(client, raw, TestPort(2));
+  if (HasFatalFailure()) return;
 
   const std::string recording = client.dir.Path("demos/netdemo.kdm");
   EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(recording)));
@@ -259,6 +265,25 @@ TEST(ClientRecording, ReplacesALinkPlantedAtItsName) {
             static_cast<uintmax_t>(world::kDemoHeaderSize + 3 * 101));
   std::ifstream in(outside);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "precious");
+}
+
+// On a client player 1 is the host's: his weapon key does nothing there
+// (a local change would show a weapon he does not hold).
+TEST(StreamedMatch, PlayerOnesWeaponKeyDoesNothingOnAClient) {
+  Game client;
+  RawPeer raw;
+  StartStreamedMatch(client, raw, TestPort(3));
+  if (HasFatalFailure()) return;
+  world::Tplayer* p1 = client.g.world.Player(1);
+  ASSERT_NE(p1, nullptr);
+  p1->OwnedWeapons[2] = 1;
+  p1->Ammo[2] = 10;
+  const uint8_t weapon = p1->CurrentWeapon;
+  const int key = client.g.KeyAssignment[console::kP1ChangeWeapon][0];
+  ASSERT_NE(key, 0) << "the shipped configuration binds player 1's weapon key";
+  app::FormKeyDown(client.g, key, 0);
+  EXPECT_EQ(p1->CurrentWeapon, weapon);
+  EXPECT_EQ(client.g.GameState, app::gsMatch);
 }
 
 }  // namespace
