@@ -58,7 +58,7 @@ void DrawNewGameMenu(TGameform& g) {
   Label(g, 279, kRowY[kStart], "старт", kValueColor);
 
   Value(g, kRowY[kMap], g.menu.MapTitle);
-  Value(g, 184, Entry(g.menu.MapList, g.menu.MapIndex));
+  Value(g, 184, platform::FileNameForDisplay(Entry(g.menu.MapList, g.menu.MapIndex)));
   Value(g, kRowY[kTimeLimit], std::to_string(g.settings.MenuTimeLimit));
   Value(g, kRowY[kFragLimit], std::to_string(g.settings.MenuFragLimit));
   const std::string& name = g.menu.RecordDemoName;

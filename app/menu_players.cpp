@@ -6,6 +6,7 @@
 #include "app/menu_common.h"
 #include "console/console.h"
 #include "platform/draw.h"
+#include "platform/text_codec.h"
 #include "world/models.h"
 
 namespace app::menu {
@@ -99,7 +100,7 @@ void DrawPlayerMenu(TGameform& g, int player) {
   UseStyle(g, kValueColor);
   Value(g, kRowY[kName], f.name);
   Value(g, kRowY[kSensitivity], std::to_string(f.sensitivity));
-  Value(g, kRowY[kModel], Entry(g.ModelList, f.model));
+  Value(g, kRowY[kModel], platform::FileNameForDisplay(Entry(g.ModelList, f.model)));
   if (player == 1) Value(g, kRowY[kBot], YesNo(g.settings.p1bot != 0));
   Marker(g, 150 + 20 * g.menu.MenuItem);
   g.canvas.Release();

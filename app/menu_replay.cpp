@@ -53,7 +53,7 @@ void DrawReplayMenu(TGameform& g) {
   Label(g, 215, 285, "модель игрока 2");
 
   const world::DemoHeader& header = g.menu.SelectedDemo;
-  Value(g, 170, Entry(g.menu.DemoList, g.menu.DemoIndex));
+  Value(g, 170, platform::FileNameForDisplay(Entry(g.menu.DemoList, g.menu.DemoIndex)));
   Value(g, 205, header.map);
   Value(g, 225, header.p1name);
   Value(g, 245, header.p2name);

@@ -53,7 +53,23 @@ std::string Convert(const std::string& text, const char* to, const char* from, b
   return out;
 }
 
+bool IsValidUtf8(const std::string& text) {
+  for (size_t i = 0; i < text.size();) {
+    const unsigned char lead = static_cast<unsigned char>(text[i]);
+    const size_t length = Utf8SequenceLength(lead);
+    if ((lead >= 0x80 && lead < 0xC2) || lead >= 0xF5 || i + length > text.size()) return false;
+    for (size_t k = 1; k < length; ++k)
+      if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
+    i += length;
+  }
+  return true;
+}
+
 }  // namespace
+
+std::string FileNameForDisplay(const std::string& name) {
+  return IsValidUtf8(name) ? Utf8ToCp1251(name) : name;
+}
 
 std::string Utf8ToCp1251(const std::string& utf8) { return Convert(utf8, "CP1251", "UTF-8", true); }
 

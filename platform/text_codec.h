@@ -12,4 +12,10 @@ std::string Utf8ToCp1251(const std::string& utf8);
 std::string Cp1251ToUtf8(const std::string& cp1251);
 inline std::string Cp1251(const char* utf8) { return Utf8ToCp1251(utf8); }
 
+// A file name as the game shows it.  Names on Linux are UTF-8 by custom,
+// so a valid UTF-8 name is converted (a character Windows-1251 lacks
+// becomes '?'); any other name is taken for Windows-1251 already (files
+// unpacked from a Windows archive) and kept as it is.
+std::string FileNameForDisplay(const std::string& name);
+
 }  // namespace platform
