@@ -167,7 +167,7 @@ MapPlan MakeFortress() {
 // chambers and boulders.
 MapPlan MakeCanyon() {
   MapPlan m("canyon", 1280, 960);
-  m.text.title = "Canyon";
+  m.text.title = platform::Cp1251("Каньон");
   m.text.background = 3;
   m.Fill(0, 0, 1280, 960, kRock);
   auto carve = [&m](int x0, int y0, int x1, int y1) { m.Fill(x0, y0, x1, y1, kFloor); };
