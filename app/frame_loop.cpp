@@ -223,7 +223,9 @@ void TimeTimer(TGameform& g) {
   if (state == gsMatch && net::IsStreamReplay(g)) {
     // A streamed match runs as its frames arrive; it cannot be paused or
     // sped up like a demo file.
-    for (int n = net::FramesToPlay(g); n > 0 && g.GameState == gsMatch; --n) MatchFrame(g);
+    const int frames = net::FramesToPlay(g);
+    TrackStreamStall(g, frames);
+    for (int n = frames; n > 0 && g.GameState == gsMatch; --n) MatchFrame(g);
   } else if (state == gsMatch) {
     if (g.Replaying)
       ReplayTimerTick(g);  // pause and speed

@@ -12,12 +12,26 @@ constexpr int kVkEscape = 27, kVkF1 = 112, kVkTilde = 192;
 constexpr int kDarkening = 128;  // of 255
 constexpr int kTextSize = 28;
 constexpr platform::ColorRef kTextColor = platform::MakeColor(230, 230, 230);
+constexpr int kStreamStallTicks = 20;  // half a second of 25 ms ticks
 
 bool LeavesMatchScreen(int key) { return key == kVkEscape || key == kVkF1 || key == kVkTilde; }
 
 void Resume(TGameform& g) {
   g.pause.paused = false;
   g.backend.TakeMouseOffsetX();  // travel made while paused turns nobody
+}
+
+// The frozen frame darkened, with a word in the middle.
+void DrawFrozen(TGameform& g, const char* utf8) {
+  g.surface = g.pause.frozen;
+  g.surface.FillRectBlend({0, 0, g.surface.Width(), g.surface.Height()},
+                          platform::MakeColor(0, 0, 0), kDarkening);
+  platform::Canvas& c = g.canvas;
+  c.SetFont("courier new ", kTextSize, kTextColor, true);
+  c.SetBrush(0, /*clear=*/true);
+  const std::string text = platform::Cp1251(utf8);
+  c.TextOut((g.surface.Width() - c.TextWidth(text)) / 2, g.surface.Height() / 2 - kTextSize, text);
+  FlipScreen(g);
 }
 
 }  // namespace
@@ -44,16 +58,20 @@ bool DrawPausedMatch(TGameform& g) {
     Resume(g);  // a replay runs under its own controls
     return false;
   }
-  g.surface = g.pause.frozen;
-  g.surface.FillRectBlend({0, 0, g.surface.Width(), g.surface.Height()},
-                          platform::MakeColor(0, 0, 0), kDarkening);
-  platform::Canvas& c = g.canvas;
-  c.SetFont("courier new ", kTextSize, kTextColor, true);
-  c.SetBrush(0, /*clear=*/true);
-  const std::string text = platform::Cp1251("пауза");
-  c.TextOut((g.surface.Width() - c.TextWidth(text)) / 2, g.surface.Height() / 2 - kTextSize, text);
-  FlipScreen(g);
+  DrawFrozen(g, "пауза");
   return true;
+}
+
+void TrackStreamStall(TGameform& g, int frames_to_play) {
+  if (frames_to_play > 0 || g.pause.idle_stream_match != g.MatchSerial) {
+    g.pause.idle_stream_match = g.MatchSerial;  // a new stream starts counting afresh
+    g.pause.idle_stream_ticks = 0;
+    return;
+  }
+  const int ticks = ++g.pause.idle_stream_ticks;
+  if (ticks < kStreamStallTicks) return;
+  if (ticks == kStreamStallTicks) g.pause.frozen = g.surface;  // the last frame shown
+  if (g.pause.frozen.Width() == g.surface.Width()) DrawFrozen(g, "ожидание хоста");
 }
 
 bool MatchPaused(const TGameform& g) { return g.pause.paused && g.GameState == gsMatch; }

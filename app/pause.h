@@ -4,7 +4,13 @@
 // world nor a recording moves; the timer shows the last match frame
 // darkened, with "пауза" in the middle.  Leaving the match screen (Esc, ~,
 // F1) ends the pause, since every other screen holds the match anyway.
+//
+// A network client cannot pause its streamed match, but the host can, and
+// frames stop when the link stalls: after half a second without one the
+// client shows its last frame the same way, with "ожидание хоста".
 #pragma once
+
+#include <cstdint>
 
 #include "platform/surface.h"
 
@@ -15,6 +21,8 @@ class TGameform;
 struct PauseState {
   bool paused = false;
   platform::Surface frozen{0, 0};  // the match frame shown when the pause began
+  int idle_stream_ticks = 0;       // a client's timer ticks without a frame
+  uint32_t idle_stream_match = 0;  // the MatchSerial they were counted in
 };
 
 // A key in gsMatch, before the match keys.  True when the key was taken:
@@ -24,6 +32,10 @@ bool HandlePauseKey(TGameform& g, int key);
 // The timer event in gsMatch: draws the paused screen and returns true
 // while paused; false when the match frame should run.
 bool DrawPausedMatch(TGameform& g);
+// A timer event of a client's streamed match, with the frames it is about
+// to play: after half a second of events without one, the last frame is
+// shown waiting.
+void TrackStreamStall(TGameform& g, int frames_to_play);
 // Mouse buttons act on the match only while it runs.
 bool MatchPaused(const TGameform& g);
 

@@ -5,6 +5,7 @@
 // host's map is never kept.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -265,6 +266,46 @@ TEST(StreamedMatch, RecordingReplacesALinkPlantedAtItsName) {
             static_cast<uintmax_t>(world::kDemoHeaderSize + 3 * 101));
   std::ifstream in(outside);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "precious");
+}
+
+// Mean brightness of the screen, 0..1.
+double Brightness(const platform::Surface& s) {
+  double sum = 0;
+  const size_t n = static_cast<size_t>(s.Width()) * s.Height();
+  for (size_t i = 0; i < n; ++i) {
+    const platform::Pixel16 p = s.Pixels()[i];
+    sum += ((p >> 11) / 31.0 + ((p >> 5) & 63) / 63.0 + (p & 31) / 31.0) / 3;
+  }
+  return sum / static_cast<double>(n);
+}
+
+// When the host pauses or the link stalls, the client's picture would
+// just freeze; after half a second without a frame it shows the last one
+// darkened, waiting, and plays on when frames come again.
+TEST(StreamedMatch, AStalledStreamShowsItsLastFrameWaiting) {
+  Game client;
+  RawPeer raw;
+  StartStreamedMatch(client, raw, TestPort(4));
+  if (HasFatalFailure()) return;
+  auto send_frames = [&](uint32_t first, int count) {
+    net::Frames m;
+    m.match_id = 1;
+    m.first = first;
+    m.frames.assign(static_cast<size_t>(count), net::Frame{});
+    raw.Send(m);
+    return PumpUntil(client.g, raw, [&] { return client.g.MatchFrames >= first + count; });
+  };
+  ASSERT_TRUE(send_frames(0, 10));
+  const platform::Surface playing = client.g.surface;
+  for (int tick = 1; tick < 20; ++tick) app::TimeTimer(client.g);
+  EXPECT_TRUE(std::equal(playing.Pixels(), playing.Pixels() + 640 * 480, client.g.surface.Pixels()))
+      << "a short gap changes nothing";
+  app::TimeTimer(client.g);
+  EXPECT_LT(Brightness(client.g.surface), 0.7 * Brightness(playing)) << "darkened";
+  EXPECT_EQ(client.g.GameState, app::gsMatch);
+
+  ASSERT_TRUE(send_frames(10, 10));
+  EXPECT_GT(Brightness(client.g.surface), 0.9 * Brightness(playing)) << "playing again";
 }
 
 // On a client player 1 is the host's: his weapon key does nothing there
