@@ -48,13 +48,10 @@ void DispatchEvent(TGameform& g, const platform::Event& event) {
 }
 
 // A start-up that failed has said why on the console (and so in
-// conlog.txt); a user at a terminal reads it there too.  The console's
-// first two lines are the title and the date; echoes start with ']'.
+// conlog.txt); a user at a terminal reads it there too.
 void PrintStartUpFailure(const TGameform& g) {
-  const std::vector<std::string>& lines = g.console.ConsoleLines;
-  for (size_t i = 2; i < lines.size(); ++i)
-    if (!lines[i].empty() && lines[i][0] != ']')
-      std::fprintf(stderr, "klatsboy: %s\n", platform::Cp1251ToUtf8(lines[i]).c_str());
+  for (const std::string& line : StartUpFailure(g))
+    std::fprintf(stderr, "klatsboy: %s\n", line.c_str());
 }
 
 }  // namespace
@@ -97,10 +94,7 @@ int RunGame(const CommandLine& line, const std::vector<std::string>& args) {
   g.folders =
       paths::Locate(g.base_dir, {line.base_dir, line.home_dir}, paths::CurrentEnvironment());
   g.menu.FullScreen = line.full_screen ? 1 : 0;
-  // A quit asked for before the configuration script ran is a failed
-  // start-up (a missing file); one asked for by the script is a clean exit.
-  const bool started =
-      FormCreate(g, args) && (!g.quit_requested || g.console.config_script_ran);
+  const bool started = StartUp(g, args);
   if (started)
     RunEventLoop(g);
   else

@@ -258,7 +258,11 @@ int RunScript(const RunOptions& options, const std::vector<RunEvent>& events, st
   TGameform g(backend, options.base_dir);
   g.rng.Seed(options.seed);
   g.keep_seed = true;
-  FormCreate(g, options.args);
+  if (!StartUp(g, options.args)) {
+    *error = "the game did not start with the data in " + options.base_dir;
+    for (const std::string& reason : StartUpFailure(g)) *error += "\n  " + reason;
+    return 1;  // no FormDestroy: the reason is in *error, not for conlog.txt
+  }
   if (!options.record_name.empty()) g.menu.RecordDemoName = options.record_name;
   std::unique_ptr<net::RunnerClock> clock;
   if (!options.net_mode.empty()) {

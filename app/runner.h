@@ -47,7 +47,8 @@ bool ParseRunScript(const std::string& text, std::vector<RunEvent>* events, std:
 
 // Runs the game headless.  `dump` lines go to out as JSON, one object a
 // line.  on_frame (optional) is called after every frame with the game.
-// Returns 0, or 2 with *error set when the script is bad.
+// Returns 0; 1 with *error set when the game does not start (missing or
+// damaged data); 2 with *error set when the script is bad.
 int RunScript(const RunOptions& options, const std::vector<RunEvent>& events, std::ostream& out,
               std::string* error, const std::function<void(TGameform&)>& on_frame = nullptr);
 

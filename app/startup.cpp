@@ -170,4 +170,17 @@ void FormDestroy(TGameform& g) {
   world::CloseDemoFile(g);
 }
 
+bool StartUp(TGameform& g, const std::vector<std::string>& args) {
+  return FormCreate(g, args) && (!g.quit_requested || g.console.config_script_ran);
+}
+
+std::vector<std::string> StartUpFailure(const TGameform& g) {
+  std::vector<std::string> reasons;
+  const std::vector<std::string>& lines = g.console.ConsoleLines;
+  for (size_t i = 2; i < lines.size(); ++i)
+    if (!lines[i].empty() && lines[i][0] != ']')
+      reasons.push_back(platform::Cp1251ToUtf8(lines[i]));
+  return reasons;
+}
+
 }  // namespace app

@@ -71,6 +71,23 @@ TEST(Runner, EventsTheGameCannotTakeStopWithStatusTwo) {
   EXPECT_EQ(error, "line 1: no match has started");
 }
 
+// Without its data the game does not start: a run says so and why, with
+// status 1, instead of running no frame and reporting success.  A quit in
+// the configuration script is a start all the same.
+TEST(Runner, AGameThatDoesNotStartEndsWithStatusOneAndItsReason) {
+  TestDataDir missing({"system/graph.dx"});
+  std::string out, error;
+  EXPECT_EQ(RunGame(missing.Root(), "0 dump", &out, &error), 1);
+  EXPECT_NE(error.find("did not start with the data in " + missing.Root()), std::string::npos)
+      << error;
+  EXPECT_NE(error.find("graph.dx"), std::string::npos) << error;
+  EXPECT_EQ(out, "");
+
+  TestDataDir quitting;
+  quitting.Write("baseru/config.cfg", "quit\r\n");
+  EXPECT_EQ(RunGame(quitting.Root(), "0 dump", &out, &error), 0) << error;
+}
+
 TEST(Runner, DumpsTheMenuStateAndStopsAtQuit) {
   TestDataDir dir;
   std::string out, error;

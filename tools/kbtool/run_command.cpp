@@ -55,8 +55,11 @@ int RunCommand(const std::vector<std::string>& args) {
     std::fprintf(stderr, "%s: %s\n", events_path.c_str(), error.c_str());
     return 2;
   }
-  int status = app::RunScript(options, events, std::cout, &error);
-  if (status != 0) std::fprintf(stderr, "%s: %s\n", events_path.c_str(), error.c_str());
+  const int status = app::RunScript(options, events, std::cout, &error);
+  // A bad script names the script; a game that did not start, its data.
+  if (status != 0)
+    std::fprintf(stderr, "%s: %s\n", status == 1 ? "kbtool run" : events_path.c_str(),
+                 error.c_str());
   return status;
 }
 
