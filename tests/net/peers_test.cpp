@@ -27,8 +27,10 @@ namespace {
 
 using platform::Cp1251;
 
+// Eight ports a process (offsets 0..7), apart from the match tests' ports:
+// ctest runs other tests of this executable in processes beside it.
 uint16_t TestPort(int offset) {
-  return static_cast<uint16_t>(35000 + (getpid() % 2000) * 4 + offset);
+  return static_cast<uint16_t>(40000 + (getpid() % 2000) * 8 + offset);
 }
 
 class Game {
