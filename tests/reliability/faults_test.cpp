@@ -158,11 +158,7 @@ class BrokenModel : public testing::TestWithParam<BrokenModelCase> {};
 
 TEST_P(BrokenModel, KeepsThePreviousModelAndTheGameGoesOn) {
   GameOnDisk game;
-  const fs::path folder = game.Path("models/broken");
-  fs::create_directories(folder);
-  for (const auto& entry : fs::directory_iterator(fs::path(KB_BUILD_DIR) / "baseru/models/grunt"))
-    if (entry.path().extension() != ".kmd")
-      fs::create_symlink(entry.path(), folder / entry.path().filename());
+  game.ModelFromGrunt("broken", {"grunt.kmd"});
   game.dir().Write("models/broken/broken.kmd", GetParam().kmd);
   game.Start();
   app::TGameform& g = game.g();

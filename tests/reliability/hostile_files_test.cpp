@@ -100,12 +100,7 @@ TEST_P(NotAFile, ChosenAfterTheListWasMadeIsRefused) {
 // A model whose picture or description is not a file keeps the old model.
 TEST_P(NotAFile, AsAModelPictureKeepsThePreviousModel) {
   GameOnDisk game;
-  const fs::path folder = game.Path("models/trap");
-  fs::create_directories(folder);
-  for (const auto& entry : fs::directory_iterator(fs::path(KB_BUILD_DIR) / "baseru/models/grunt"))
-    if (entry.path().filename() != "walk.bmp")
-      fs::copy(entry.path(), folder / entry.path().filename());
-  fs::rename(folder / "grunt.kmd", folder / "trap.kmd");
+  const fs::path folder = game.ModelFromGrunt("trap", {"walk.bmp"});
   GetParam().make((folder / "walk.bmp").string());
   game.Start();
   app::TGameform& g = game.g();

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,20 @@ class GameOnDisk {
     for (const auto& entry : fs::directory_iterator(built / "models"))
       fs::create_directory_symlink(entry.path(),
                                    dir_.Path("models/" + entry.path().filename().string()));
+  }
+
+  // models/<name> made of grunt's files, linked in, its description as
+  // <name>.kmd; the files named in `left_out` (grunt's names) are not, so
+  // that the test can put its own there.
+  fs::path ModelFromGrunt(const std::string& name, const std::set<std::string>& left_out) const {
+    const fs::path folder = Path("models/" + name);
+    fs::create_directories(folder);
+    for (const auto& entry : fs::directory_iterator(fs::path(KB_BUILD_DIR) / "baseru/models/grunt")) {
+      const std::string file = entry.path().filename().string();
+      if (left_out.count(file)) continue;
+      fs::create_symlink(entry.path(), folder / (file == "grunt.kmd" ? name + ".kmd" : file));
+    }
+    return folder;
   }
 
   // Start-up with a fixed seed; call after preparing the folder.
