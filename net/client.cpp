@@ -11,7 +11,6 @@
 #include "net/map_store.h"
 #include "net/net.h"
 #include "net/roles.h"
-#include "platform/file_access.h"
 #include "platform/text_codec.h"
 #include "world/demo.h"
 
@@ -25,41 +24,19 @@ uint32_t FramesReceived(const NetState& s) {
   return f;
 }
 
-}  // namespace
-
-void StopStreamRecording(app::TGameform& g, NetState& s) {
-  if (s.record) std::fclose(s.record);
-  s.record = nullptr;
-  g.Report(platform::Cp1251("Ошибка записи демо: ") + s.recording);
-}
-
-namespace {
-
 void OpenRecording(app::TGameform& g, NetState& s, const world::DemoHeader& header) {
   if (s.record) std::fclose(s.record);
   s.record = nullptr;
   if (s.record_name.empty()) return;
-  s.recording = s.record_name + ".kdm";
+  const std::string name = s.record_name;
   s.record_name.clear();  // one match per name, as a recording from the menus
-  if (!world::IsSafeDemoName(s.recording)) {
-    g.Report(platform::Cp1251("Недопустимое имя демо: ") + s.recording);
+  s.recording = name + ".kdm";
+  if (!world::IsSafeDemoName(name)) {
+    g.Report(platform::Cp1251("Недопустимое имя демо: ") + name);
     return;
   }
-  const std::string path = g.WritePath("demos/" + s.recording);
-  // A fresh file: a link planted at the name is replaced, not followed.
-  s.record = paths::PrepareWrite(g.folders, path, nullptr) ? platform::CreateFileReplacing(path)
-                                                           : nullptr;
-  if (!s.record) {
-    g.Report(platform::Cp1251("Не удалось создать демо: ") + s.recording);
-    return;
-  }
-  const std::string head = world::EncodeDemoHeader(header);
-  bool ok = std::fwrite(head.data(), 1, head.size(), s.record) == head.size();
-  ok = ok && std::fwrite(s.match->spawn, 1, 101, s.record) == 101;
-  ok = ok && std::fwrite(s.match->death_anim, 1, 101, s.record) == 101;
-  ok = ok && std::fwrite(s.match->spread, 1, 101, s.record) == 101;
-  ok = ok && std::fflush(s.record) == 0;  // a full disk shows at once
-  if (!ok) StopStreamRecording(g, s);
+  s.record = world::CreateDemoWithHead(g, name, header, s.match->spawn, s.match->death_anim,
+                                       s.match->spread);
 }
 
 // The match begins here as a replay of the stream, on the local copy of

@@ -3,7 +3,6 @@
 // not even one created in between.
 #include "net/map_store.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -34,20 +33,6 @@ bool Taken(const paths::Folders& folders, const std::string& name) {
   return false;
 }
 
-bool WriteNew(const std::string& path, const std::string& bytes) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
-  if (fd < 0) return false;
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n <= 0) break;
-    done += static_cast<size_t>(n);
-  }
-  const bool ok = ::close(fd) == 0 && done == bytes.size();
-  if (!ok) ::unlink(path.c_str());
-  return ok;
-}
-
 }  // namespace
 
 std::string AlternateMapName(const std::string& name, uint32_t crc) {
@@ -74,7 +59,7 @@ std::optional<std::string> SaveReceivedMap(const paths::Folders& folders, const 
   const std::string temp = paths::WritePath(folders, MapPath(".incoming-" + std::to_string(::getpid())));
   if (!paths::PrepareWrite(folders, temp, nullptr)) return std::nullopt;
   ::unlink(temp.c_str());
-  if (!WriteNew(temp, bytes)) return std::nullopt;
+  if (!platform::WriteNewFile(temp, bytes)) return std::nullopt;
   std::optional<std::string> saved;
   for (const std::string& candidate : {name, AlternateMapName(name, crc)}) {
     if (Taken(folders, candidate)) continue;

@@ -142,8 +142,11 @@ void ReadStreamFrame(app::TGameform& g) {
   auto it = s->pending.find(s->next_frame);
   if (it == s->pending.end()) return;  // FramesToPlay said there was one
   world::TakeDemoFrame(g, it->second.data());
-  if (s->record && std::fwrite(it->second.data(), 1, kFrameBytes, s->record) != kFrameBytes)
-    StopStreamRecording(g, *s);
+  if (s->record && std::fwrite(it->second.data(), 1, kFrameBytes, s->record) != kFrameBytes) {
+    std::fclose(s->record);
+    s->record = nullptr;
+    g.Report(platform::Cp1251("Ошибка записи демо: ") + s->recording);
+  }
   s->pending.erase(it);
   ++s->next_frame;
 }

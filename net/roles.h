@@ -22,8 +22,6 @@ void HostSendFrames(app::TGameform& g, NetState& s);
 
 void ClientReceive(app::TGameform& g, NetState& s, const SessionEvent& event);
 void ClientTick(app::TGameform& g, NetState& s);
-// Closes the recording of the stream after a failed write, and says so.
-void StopStreamRecording(app::TGameform& g, NetState& s);
 // Ends the client's link with a reason shown on screen and in the console.
 void EndClient(app::TGameform& g, NetState& s, const std::string& reason_cp1251);
 

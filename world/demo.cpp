@@ -127,6 +127,30 @@ bool ReadSelectedDemoHeader(app::TGameform& g, DemoHeader* header) {
   return DecodeDemoHeader(data, got, header);
 }
 
+std::FILE* CreateDemoWithHead(app::TGameform& g, const std::string& name, const DemoHeader& header,
+                              const uint8_t* spawn, const uint8_t* death_anim,
+                              const uint8_t* spread) {
+  const std::string path = g.WritePath("demos/" + name + ".kdm");
+  std::FILE* file =
+      paths::PrepareWrite(g.folders, path, nullptr) ? platform::CreateFileReplacing(path) : nullptr;
+  if (!file) {
+    g.Report(platform::Cp1251("Не удалось создать демо: ") + name + ".kdm");
+    return nullptr;
+  }
+  const std::string bytes = EncodeDemoHeader(header);
+  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+  ok = ok && std::fwrite(spawn, 1, 101, file) == 101;
+  ok = ok && std::fwrite(death_anim, 1, 101, file) == 101;
+  ok = ok && std::fwrite(spread, 1, 101, file) == 101;
+  ok = ok && std::fflush(file) == 0;  // a full disk shows at once
+  if (!ok) {
+    std::fclose(file);
+    g.Report(platform::Cp1251("Ошибка записи демо: ") + name + ".kdm");
+    return nullptr;
+  }
+  return file;
+}
+
 // A refused or failed recording leaves the match running without one.
 void CreateDemoFile(app::TGameform& g) {
   const std::string name = g.demo.RecordingName;
@@ -137,17 +161,6 @@ void CreateDemoFile(app::TGameform& g) {
     return;
   }
   CloseDemoFile(g);
-  const std::string path = g.WritePath("demos/" + name + ".kdm");
-  // A fresh file: a link planted at the name is replaced, not followed.
-  g.demo.file = paths::PrepareWrite(g.folders, path, nullptr)
-                    ? platform::CreateFileReplacing(path)
-                    : nullptr;
-  if (!g.demo.file) {
-    g.demo.RecordingName.clear();
-    g.Report(platform::Cp1251("Не удалось создать демо: ") + name + ".kdm");
-    return;
-  }
-
   static const std::string kNone;
   DemoHeader header;
   header.map = EntryOr(g.menu.MapList, g.menu.MapIndex, kNone);
@@ -156,18 +169,9 @@ void CreateDemoFile(app::TGameform& g) {
   header.p1model = EntryOr(g.ModelList, g.settings.p1model, kNone);
   header.p2model = EntryOr(g.ModelList, g.settings.p2model, kNone);
   header.bot = g.settings.p1bot ? 1 : 0;
-
-  const std::string bytes = EncodeDemoHeader(header);
-  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), g.demo.file) == bytes.size();
-  ok = ok && std::fwrite(g.world.SpawnTable, 1, 101, g.demo.file) == 101;
-  ok = ok && std::fwrite(g.world.DeathAnimTable, 1, 101, g.demo.file) == 101;
-  ok = ok && std::fwrite(g.world.SpreadTable, 1, 101, g.demo.file) == 101;
-  ok = ok && std::fflush(g.demo.file) == 0;
-  if (!ok) {
-    CloseDemoFile(g);
-    g.demo.RecordingName.clear();
-    g.Report(platform::Cp1251("Ошибка записи демо: ") + name + ".kdm");
-  }
+  g.demo.file = CreateDemoWithHead(g, name, header, g.world.SpawnTable, g.world.DeathAnimTable,
+                                   g.world.SpreadTable);
+  if (!g.demo.file) g.demo.RecordingName.clear();
 }
 
 void StopRecording(app::TGameform& g) {

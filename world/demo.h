@@ -74,6 +74,14 @@ bool ReadSelectedDemoHeader(app::TGameform& g, DemoHeader* header);
 // An unsafe name or a file that cannot be written means no recording and a
 // console line; the match goes on.
 void CreateDemoFile(app::TGameform& g);
+// A new file demos/<name>.kdm (a link planted at the name is replaced, not
+// followed) with the head and the three random tables of 101 bytes
+// written and flushed, for a match's recording or a network client's.
+// nullptr when it cannot be made or written, said on the notice line.
+// The name has passed IsSafeDemoName.
+std::FILE* CreateDemoWithHead(app::TGameform& g, const std::string& name, const DemoHeader& header,
+                              const uint8_t* spawn, const uint8_t* death_anim,
+                              const uint8_t* spread);
 // "stoprecord" and the end of a match at a limit: closes the recording's
 // file, clears RecordingName and RecordDemoName.
 void StopRecording(app::TGameform& g);
