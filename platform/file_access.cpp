@@ -134,6 +134,18 @@ bool WriteAll(int fd, const char* data, size_t size) {
   return true;
 }
 
+// Writes every byte to fd (then fsync when asked) and closes it; false
+// with the reason of the first failure.
+bool WriteAndClose(int fd, const std::string& bytes, bool sync, std::string* why) {
+  bool ok = WriteAll(fd, bytes.data(), bytes.size()) && (!sync || ::fsync(fd) == 0);
+  *why = ok ? "" : std::strerror(errno);
+  if (::close(fd) != 0 && ok) {
+    ok = false;
+    *why = std::strerror(errno);
+  }
+  return ok;
+}
+
 // A fresh file beside path under a unique name: mkstemp creates it with
 // O_EXCL, so nothing that already has a name there is ever opened.
 int CreateTemporaryBeside(const std::string& path, std::string* temporary, std::string* error) {
@@ -235,18 +247,24 @@ bool IsNameInsideFolder(const std::string& name, bool subfolders) {
 }
 
 bool WriteFileAtomically(const std::string& path, const std::string& bytes, std::string* error) {
-  std::string temporary;
-  Descriptor fd(CreateTemporaryBeside(path, &temporary, error));
-  if (fd.get() < 0) return false;
-  bool ok = WriteAll(fd.get(), bytes.data(), bytes.size()) && ::fsync(fd.get()) == 0;
-  std::string why = ok ? "" : std::strerror(errno);
-  if (::close(fd.release()) != 0 && ok) {
-    ok = false;
-    why = std::strerror(errno);
-  }
-  if (ok) ok = RenameInto(temporary, path, &why);
+  std::string temporary, why;
+  const int fd = CreateTemporaryBeside(path, &temporary, error);
+  if (fd < 0) return false;
+  const bool ok = WriteAndClose(fd, bytes, /*sync=*/true, &why) && RenameInto(temporary, path, &why);
   if (!ok) {
     ::unlink(temporary.c_str());
+    Fail(error, why);
+  }
+  return ok;
+}
+
+bool WriteNewFile(const std::string& path, const std::string& bytes, std::string* error) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd < 0) return FailErrno(error);
+  std::string why;
+  const bool ok = WriteAndClose(fd, bytes, /*sync=*/false, &why);
+  if (!ok) {
+    ::unlink(path.c_str());
     Fail(error, why);
   }
   return ok;

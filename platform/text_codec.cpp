@@ -6,6 +6,7 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace platform {
@@ -68,7 +69,11 @@ bool IsValidUtf8(const std::string& text) {
 }  // namespace
 
 std::string FileNameForDisplay(const std::string& name) {
-  return IsValidUtf8(name) ? Utf8ToCp1251(name) : name;
+  // Most names are plain ASCII, the same in both: no converter for them
+  // (menus draw these every frame).
+  const bool ascii = std::all_of(name.begin(), name.end(),
+                                 [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  return !ascii && IsValidUtf8(name) ? Utf8ToCp1251(name) : name;
 }
 
 std::string Utf8ToCp1251(const std::string& utf8) { return Convert(utf8, "CP1251", "UTF-8", true); }

@@ -158,6 +158,21 @@ TEST(CreateFileReplacing, ReplacesALinkOrAFifoAndRefusesAFolder) {
             (std::vector<std::string>{"fifo.kdm", "rec.kdm"}));
 }
 
+TEST(WriteNewFile, WritesOnlyWhereNothingIs) {
+  TempDir dir, outside;
+  std::string error;
+  ASSERT_TRUE(platform::WriteNewFile(dir.File("new.kmp"), "map", &error)) << error;
+  EXPECT_EQ(ReadText(dir.File("new.kmp")), "map");
+  WriteText(outside.File("victim"), "precious");
+  fs::create_symlink(outside.File("victim"), dir.File("link.kmp"));
+  for (const char* name : {"new.kmp", "link.kmp"}) {
+    EXPECT_FALSE(platform::WriteNewFile(dir.File(name), "other", &error)) << name;
+    EXPECT_FALSE(error.empty());
+  }
+  EXPECT_EQ(ReadText(dir.File("new.kmp")), "map");
+  EXPECT_EQ(ReadText(outside.File("victim")), "precious");
+}
+
 TEST(FileInProgress, TakesTheNameOnlyWhenCommitted) {
   TempDir dir, outside;
   WriteText(dir.File("clip.mp4"), "old clip");
