@@ -5,9 +5,13 @@
 #include <string>
 #include <vector>
 
+namespace game {
+class TGameform;
+}
+
 namespace app {
 
-class TGameform;
+using game::TGameform;
 struct CommandLine;
 
 // Runs the game in a window until it closes; returns the exit status.  args

@@ -2,28 +2,29 @@
 
 #include <string>
 
-#include "app/gameform1.h"
+#include "game/gameform.h"
 #include "app/match_screen.h"
+#include "game/controls.h"
 #include "app/menus.h"
 #include "app/replay_controls.h"
 #include "app/notices.h"
 #include "app/pause.h"
 #include "app/shared_view.h"
-#include "bot/bot.h"
-#include "combat/frame_steps.h"
-#include "combat/weapons.h"
-#include "console/console.h"
+#include "game/bot/bot.h"
+#include "game/combat/frame_steps.h"
+#include "game/combat/weapons.h"
+#include "app/console_page.h"
 #include "net/net.h"
 #include "platform/text_codec.h"
-#include "world/demo.h"
-#include "world/player.h"
+#include "game/world/demo.h"
+#include "game/world/player.h"
 
 namespace app {
 
 namespace {
 
-constexpr uint16_t kMenuStates = gsMainMenu | gsNewGame | gsReplayMenu | gsStatistics | gsOptions |
-                                 gsKeys | gsPlayer1Setup | gsPlayer2Setup | gsCredits | gsNetwork;
+constexpr uint16_t kMenuStates = game::gsMainMenu | game::gsNewGame | game::gsReplayMenu | game::gsStatistics | game::gsOptions |
+                                 game::gsKeys | game::gsPlayer1Setup | game::gsPlayer2Setup | game::gsCredits | game::gsNetwork;
 
 bool IsSingleState(uint16_t state) { return state != 0 && (state & (state - 1)) == 0; }
 
@@ -61,11 +62,11 @@ void CountDown(TGameform& g) {
 
 // Step 5, live: the bot or the keys for player 1, keys and mouse for 2.
 void LiveControls(TGameform& g) {
-  UpdateInput(g);
+  game::UpdateInput(g);
   net::ApplyRemoteControls(g);  // a network player 2 replaces the local one
   world::Tplayer* p1 = g.world.Player(1);
   if (g.settings.p1bot == 1 || (p1 && p1->Alive == 0)) bot::BotStep(g);
-  ApplyControls(g);
+  game::ApplyControls(g);
 }
 
 // Step 12, live: the human fire requests, then the health and armour of
@@ -73,7 +74,7 @@ void LiveControls(TGameform& g) {
 void LiveFiring(TGameform& g) {
   world::Tplayer* p1 = g.world.Player(1);
   world::Tplayer* p2 = g.world.Player(2);
-  if (g.settings.p1bot == 0 && g.InputStates[9] && p1 && p1->FireDelay == 0) combat::FirePlayer1(g);
+  if (g.settings.p1bot == 0 && g.InputStates[game::kP1Fire] && p1 && p1->FireDelay == 0) combat::FirePlayer1(g);
   if (g.MouseFire == 1 && p2 && p2->FireDelay == 0) combat::FirePlayer2(g);
   for (int n = 1; n <= 2; ++n) {
     world::Tplayer* p = g.world.Player(n);
@@ -113,7 +114,7 @@ void FlipScreen(TGameform& g) {
   SetCaption(g);
 }
 
-void SetCaption(TGameform& g) { g.backend.SetCaption(CaptionText(g, g.GameState == gsMatch)); }
+void SetCaption(TGameform& g) { g.backend.SetCaption(CaptionText(g, g.GameState == game::gsMatch)); }
 
 // The recording stops (and its file is closed) while the match is still
 // active, then the statistics screen takes over.
@@ -122,7 +123,7 @@ void EndMatch(TGameform& g) {
   g.demo.RecordingName.clear();
   g.menu.RecordDemoName.clear();
   g.MatchActive = 0;
-  g.GameState = gsStatistics;
+  g.GameState = game::gsStatistics;
 }
 
 bool FragLimitReached(TGameform& g) {
@@ -212,7 +213,7 @@ void TimeTimer(TGameform& g) {
   // streamed one): elsewhere the pointer is free and its travel is dropped,
   // so none of it is kept for later.
   const bool live =
-      state == gsMatch && g.MatchActive && (!g.Replaying || net::IsStreamReplay(g)) &&
+      state == game::gsMatch && g.MatchActive && (!g.Replaying || net::IsStreamReplay(g)) &&
       !MatchPaused(g);
   g.backend.CaptureMouse(live);
   if (!live) g.backend.TakeMouseOffsetX();
@@ -220,19 +221,19 @@ void TimeTimer(TGameform& g) {
     net::AfterFrame(g);
     return;  // draws nothing, does not flip
   }
-  if (state == gsMatch && net::IsStreamReplay(g)) {
+  if (state == game::gsMatch && net::IsStreamReplay(g)) {
     // A streamed match runs as its frames arrive; it cannot be paused or
     // sped up like a demo file.
     const int frames = net::FramesToPlay(g);
     TrackStreamStall(g, frames);
-    for (int n = frames; n > 0 && g.GameState == gsMatch; --n) MatchFrame(g);
-  } else if (state == gsMatch) {
+    for (int n = frames; n > 0 && g.GameState == game::gsMatch; --n) MatchFrame(g);
+  } else if (state == game::gsMatch) {
     if (g.Replaying)
       ReplayTimerTick(g);  // pause and speed
     else if (!DrawPausedMatch(g))
       MatchFrame(g);
-  } else if (state == gsConsole) {
-    console::DrawConsole(g);
+  } else if (state == game::gsConsole) {
+    app::DrawConsole(g);
   } else if (state & kMenuStates) {
     DrawMenuScreen(g);
   }
@@ -242,12 +243,12 @@ void TimeTimer(TGameform& g) {
 void FormKeyDown(TGameform& g, int key, int shift) {
   HandleGlobalKey(g, key);
   switch (g.GameState) {
-    case gsMatch:
+    case game::gsMatch:
       if (HandlePauseKey(g, key)) break;
       if (net::IsStreamReplay(g) || !HandleReplayKey(g, key)) HandleMatchKey(g, key);
       break;
-    case gsConsole:
-      console::HandleConsoleKey(g, key, shift);
+    case game::gsConsole:
+      app::HandleConsoleKey(g, key, shift);
       break;
     default:
       HandleMenuKey(g, key, shift);

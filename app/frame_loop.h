@@ -2,9 +2,13 @@
 // key-down do in each game state.
 #pragma once
 
+namespace game {
+class TGameform;
+}
+
 namespace app {
 
-class TGameform;
+using game::TGameform;
 
 // timeTimer: one frame of the current state.
 void TimeTimer(TGameform& g);

@@ -9,22 +9,14 @@
 
 #include "platform/backend.h"
 
+namespace game {
+class TGameform;
+}
+
 namespace app {
 
-class TGameform;
+using game::TGameform;
 
-struct PadPlayState {
-  bool fire_from_pad = false;  // controller 2 holds player 2's fire flag
-};
-
-// Both slots hold a controller.
-bool TwoPads(const TGameform& g);
-// UpdateInput, after the keys: the two pads' held controls into the input
-// states, and controller 2's fire into MouseFire.
-void AddPadStates(TGameform& g);
-// Player 2's right stick as horizontal mouse travel of this frame, so
-// msensitivity sets its rate as it does the mouse's.
-int TakePadTurn(TGameform& g);
 // A controller plugged, unplugged or a button pressed.
 void HandlePadEvent(TGameform& g, const platform::Event& event);
 

@@ -2,7 +2,7 @@
 // screen, where the window caption cannot be seen.
 #include <string>
 
-#include "app/gameform1.h"
+#include "game/gameform.h"
 #include "app/match_screen.h"
 
 namespace app {

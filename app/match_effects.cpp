@@ -4,12 +4,12 @@
 #include <cmath>
 #include <string>
 
-#include "app/gameform1.h"
+#include "game/gameform.h"
 #include "app/match_screen.h"
-#include "combat/frame_steps.h"
+#include "game/combat/frame_steps.h"
 #include "platform/draw.h"
-#include "world/collision.h"
-#include "world/geometry.h"
+#include "game/world/collision.h"
+#include "game/world/geometry.h"
 
 namespace app {
 namespace {
@@ -77,7 +77,7 @@ void DrawSpawnFlashes(TGameform& g) {
   const platform::Picture* picture = g.images.ByIndex(kSpawnFlashPicture);
   if (!picture) return;
   for (int n = 1; n <= 2; ++n) {
-    const SpawnEffect& e = g.world.spawn_effect[n];
+    const game::SpawnEffect& e = g.world.spawn_effect[n];
     if (world::IsOnScreen(g, e.x, e.y))
       platform::DrawSprite(g.surface, *picture, e.x + g.world.CameraX, e.y + g.world.CameraY,
                            e.counter / 2);

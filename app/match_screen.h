@@ -4,13 +4,14 @@
 
 #include <string>
 
+namespace game {
+class TGameform;
+}
+
 namespace app {
 
-class TGameform;
+using game::TGameform;
 
-void UpdateInput(TGameform& g);
-// Step 5 of a live frame: bot or keys for player 1, keys and mouse for 2.
-void ApplyControls(TGameform& g);
 void UpdateCamera(TGameform& g);
 void DrawDeathAnimations(TGameform& g);
 void DrawRailTrails(TGameform& g);

@@ -1,7 +1,7 @@
 // Text styles, row drawing and row selection shared by the menu screens.
 #include "app/menu_common.h"
 
-#include "app/gameform1.h"
+#include "game/gameform.h"
 #include "platform/text_codec.h"
 
 namespace app::menu {

@@ -9,9 +9,13 @@
 
 #include "platform/color.h"
 
+namespace game {
+class TGameform;
+}
+
 namespace app {
 
-class TGameform;
+using game::TGameform;
 
 namespace menu {
 

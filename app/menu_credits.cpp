@@ -1,5 +1,5 @@
 // The credits: the team behind this game, and now and then an ad line.
-#include "app/gameform1.h"
+#include "game/gameform.h"
 #include "app/menu_common.h"
 
 namespace app::menu {
@@ -33,7 +33,7 @@ void DrawCredits(TGameform& g) {
 }
 
 void CreditsKey(TGameform& g, int key) {
-  if (key == kKeyEsc) Enter(g, gsMainMenu, 5);
+  if (key == kKeyEsc) Enter(g, game::gsMainMenu, 5);
 }
 
 }  // namespace app::menu

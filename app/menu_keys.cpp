@@ -1,6 +1,6 @@
 // The key-binding screen: nineteen rows, of which twelve can take a new key
 // by pressing it.
-#include "app/gameform1.h"
+#include "game/gameform.h"
 #include "app/menu_common.h"
 #include "console/keys.h"
 
@@ -21,22 +21,22 @@ struct KeyRow {
 
 constexpr KeyRow kRows[] = {
     {0, 0, "", kNone, false, nullptr},
-    {50, 268, "вперед", console::kP1Forward, true, nullptr},
-    {70, 276, "назад", console::kP1Back, true, nullptr},
-    {90, 224, "поворот влево", console::kP1TurnLeft, true, nullptr},
-    {110, 218, "поворот вправо", console::kP1TurnRight, true, nullptr},
-    {130, 252, "шаг влево", console::kP1StepLeft, true, nullptr},
-    {150, 245, "шаг вправо", console::kP1StepRight, true, nullptr},
-    {170, 257, "стрелять", console::kP1Fire, true, nullptr},
-    {190, 232, "след. оружие", console::kP1ChangeWeapon, true, nullptr},
-    {230, 268, "вперед", console::kP2Forward, true, nullptr},
-    {250, 276, "назад", console::kP2Back, true, nullptr},
+    {50, 268, "вперед", game::kP1Forward, true, nullptr},
+    {70, 276, "назад", game::kP1Back, true, nullptr},
+    {90, 224, "поворот влево", game::kP1TurnLeft, true, nullptr},
+    {110, 218, "поворот вправо", game::kP1TurnRight, true, nullptr},
+    {130, 252, "шаг влево", game::kP1StepLeft, true, nullptr},
+    {150, 245, "шаг вправо", game::kP1StepRight, true, nullptr},
+    {170, 257, "стрелять", game::kP1Fire, true, nullptr},
+    {190, 232, "след. оружие", game::kP1ChangeWeapon, true, nullptr},
+    {230, 268, "вперед", game::kP2Forward, true, nullptr},
+    {250, 276, "назад", game::kP2Back, true, nullptr},
     {270, 224, "поворот влево", kNone, false, "MOUSE <-"},
     {290, 218, "поворот вправо", kNone, false, "MOUSE ->"},
-    {310, 252, "шаг влево", console::kP2StepLeft, true, nullptr},
-    {330, 245, "шаг вправо", console::kP2StepRight, true, nullptr},
-    {350, 257, "стрелять", console::kP2FireShown, false, nullptr},
-    {370, 232, "след. оружие", console::kP2ChangeWeaponShown, false, nullptr},
+    {310, 252, "шаг влево", game::kP2StepLeft, true, nullptr},
+    {330, 245, "шаг вправо", game::kP2StepRight, true, nullptr},
+    {350, 257, "стрелять", game::kP2FireShown, false, nullptr},
+    {370, 232, "след. оружие", game::kP2ChangeWeaponShown, false, nullptr},
     {410, 244, "статистика", kNone, false, "F1"},
     {430, 203, "сделать скриншот", kNone, false, "F5"},
     {450, 130, "убрать/показать информацию", kNone, false, "F2"},
@@ -78,7 +78,7 @@ void KeysScreenKey(TGameform& g, int key) {
   }
   if (MoveSelection(g.menu.MenuItem, key, kRowCount)) return;
   if (key == kKeyEnter) g.menu.WaitingForKey = 1;
-  if (key == kKeyEsc) Enter(g, gsOptions, 3);
+  if (key == kKeyEsc) Enter(g, game::gsOptions, 3);
 }
 
 }  // namespace app::menu

@@ -1,11 +1,11 @@
 // The main menu: the menu picture with its six rows, the row marker
 // picture, the about and contact lines.
-#include "app/gameform1.h"
+#include "game/gameform.h"
 #include "app/menu_common.h"
 #include "app/menus.h"
 #include "platform/draw.h"
 #include "platform/text_codec.h"
-#include "world/demo.h"
+#include "game/world/demo.h"
 
 namespace app::menu {
 
@@ -39,28 +39,28 @@ void MainMenuKey(TGameform& g, int key) {
     return;
   }
   if (key == kKeyEsc) {
-    if (g.MatchActive == 1) g.GameState = gsMatch;
+    if (g.MatchActive == 1) g.GameState = game::gsMatch;
     return;
   }
   if (key != kKeyEnter) return;
   switch (g.menu.MenuItem) {
     case kRowNewGame:
-      Enter(g, gsNewGame, 1);
+      Enter(g, game::gsNewGame, 1);
       ReadSelectedMapTitle(g);
       break;
     case kRowNetwork:
-      Enter(g, gsNetwork, 1);
+      Enter(g, game::gsNetwork, 1);
       break;
     case kRowReplay:
-      Enter(g, gsReplayMenu, 1);
+      Enter(g, game::gsReplayMenu, 1);
       world::ListDemos(g);
       ReadSelectedDemo(g);
       break;
     case kRowOptions:
-      Enter(g, gsOptions, 1);
+      Enter(g, game::gsOptions, 1);
       break;
     case kRowCredits:
-      g.GameState = gsCredits;
+      g.GameState = game::gsCredits;
       break;
     case kRowQuit:
       g.RequestQuit();

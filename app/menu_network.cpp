@@ -3,10 +3,10 @@
 // spectator, leave), with a status line under them.
 #include <algorithm>
 
-#include "app/gameform1.h"
+#include "game/gameform.h"
 #include "app/menu_common.h"
 #include "app/menus.h"
-#include "console/console.h"
+#include "app/console_page.h"
 #include "net/net.h"
 #include "net/net_state.h"
 #include "platform/text_codec.h"
@@ -58,7 +58,7 @@ std::string StatusText(const TGameform& g) {
 void EditAddress(std::string& address, int key, int shift) {
   if (address.size() >= kMaxAddress && key != kKeyBackspace) return;
   std::string typed = address;
-  console::TypeKey(key, shift, typed);
+  app::TypeKey(key, shift, typed);
   if (typed.size() > address.size() && typed.back() == ' ') return;
   address = typed;
 }
@@ -78,7 +78,7 @@ void Create(TGameform& g) {
     return;
   }
   g.menu.NetMessage.clear();
-  Enter(g, gsNewGame, 1);  // the map and the limits, then "старт"
+  Enter(g, game::gsNewGame, 1);  // the map and the limits, then "старт"
   ReadSelectedMapTitle(g);
 }
 
@@ -127,7 +127,7 @@ void DrawNetworkMenu(TGameform& g) {
 void NetworkMenuKey(TGameform& g, int key, int shift) {
   if (MoveSelection(g.menu.MenuItem, key, kRows)) return;
   if (key == kKeyEsc) {
-    Enter(g, gsMainMenu, 2);
+    Enter(g, game::gsMainMenu, 2);
     return;
   }
   switch (g.menu.MenuItem) {

@@ -1,11 +1,11 @@
 // The new-match menu: map, time and frag limits, the recording name, the
 // two player set-ups and the start.
-#include "app/gameform1.h"
+#include "game/gameform.h"
 #include "app/menu_common.h"
 #include "app/menus.h"
-#include "console/console.h"
+#include "app/console_page.h"
 #include "platform/text_codec.h"
-#include "world/match_start.h"
+#include "game/world/match_start.h"
 
 namespace app::menu {
 
@@ -39,7 +39,7 @@ void SelectMap(TGameform& g, int key) {
 void EditRecordName(std::string& name, int key, int shift) {
   if (name.size() > kMaxNameBeforeTyping && key != kKeyBackspace) return;
   std::string typed = name;
-  console::TypeKey(key, shift, typed);
+  app::TypeKey(key, shift, typed);
   if (typed.size() > name.size() && (typed.back() == '/' || typed.back() == '\\')) return;
   name = typed;
 }
@@ -84,21 +84,21 @@ void NewGameMenuKey(TGameform& g, int key, int shift) {
       EditRecordName(g.menu.RecordDemoName, key, shift);
       break;
     case kPlayer1:
-      if (key == kKeyEnter) Enter(g, gsPlayer1Setup, 1);
+      if (key == kKeyEnter) Enter(g, game::gsPlayer1Setup, 1);
       break;
     case kPlayer2:
-      if (key == kKeyEnter) Enter(g, gsPlayer2Setup, 1);
+      if (key == kKeyEnter) Enter(g, game::gsPlayer2Setup, 1);
       break;
     case kStart:
       if (key == kKeyEnter && !Entry(g.menu.MapList, g.menu.MapIndex).empty()) {
-        Enter(g, gsMatch, 1);
+        Enter(g, game::gsMatch, 1);
         world::StartMatch(g);
       }
       break;
     default:
       break;
   }
-  if (key == kKeyEsc && g.GameState == gsNewGame) Enter(g, gsMainMenu, 1);
+  if (key == kKeyEsc && g.GameState == game::gsNewGame) Enter(g, game::gsMainMenu, 1);
 }
 
 }  // namespace app::menu

@@ -1,6 +1,6 @@
 // The options menu: frame-rate display, full screen, the way to the
 // key-binding screen, and the shared view for big maps.
-#include "app/gameform1.h"
+#include "game/gameform.h"
 #include "app/menu_common.h"
 
 namespace app::menu {
@@ -47,7 +47,7 @@ void OptionsMenuKey(TGameform& g, int key) {
       if (key == kKeyRight) SetFullScreen(g, false);
       break;
     case kKeys:
-      if (key == kKeyEnter) Enter(g, gsKeys, 1);
+      if (key == kKeyEnter) Enter(g, game::gsKeys, 1);
       break;
     case kSharedView:
       if (key == kKeyLeft) g.settings.sharedview = 1;
@@ -56,7 +56,7 @@ void OptionsMenuKey(TGameform& g, int key) {
     default:
       break;
   }
-  if (key == kKeyEsc && g.GameState == gsOptions) Enter(g, gsMainMenu, 4);
+  if (key == kKeyEsc && g.GameState == game::gsOptions) Enter(g, game::gsMainMenu, 4);
 }
 
 }  // namespace app::menu

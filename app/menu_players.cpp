@@ -2,12 +2,12 @@
 // turning sensitivity, model and (player 1 only) the bot.
 #include <algorithm>
 
-#include "app/gameform1.h"
+#include "game/gameform.h"
 #include "app/menu_common.h"
-#include "console/console.h"
+#include "app/console_page.h"
 #include "platform/draw.h"
 #include "platform/text_codec.h"
-#include "world/models.h"
+#include "game/world/models.h"
 
 namespace app::menu {
 
@@ -27,7 +27,7 @@ struct PlayerFields {
 };
 
 PlayerFields Fields(TGameform& g, int player) {
-  console::Settings& s = g.settings;
+  game::Settings& s = g.settings;
   if (player == 1) return {s.p1name, s.p1cross, s.ksensitivity, s.p1model};
   return {s.p2name, s.p2cross, s.msensitivity, s.p2model};
 }
@@ -114,7 +114,7 @@ void PlayerMenuKey(TGameform& g, int player, int key, int shift) {
   switch (g.menu.MenuItem) {
     case kName:
       if (f.name.size() <= kMaxNameBeforeTyping || key == kKeyBackspace) {
-        console::TypeKey(key, shift, f.name);
+        app::TypeKey(key, shift, f.name);
       }
       break;
     case kCross:
@@ -133,7 +133,7 @@ void PlayerMenuKey(TGameform& g, int player, int key, int shift) {
     default:
       break;
   }
-  if (key == kKeyEsc) Enter(g, gsNewGame, player == 1 ? 5 : 6);
+  if (key == kKeyEsc) Enter(g, game::gsNewGame, player == 1 ? 5 : 6);
 }
 
 }  // namespace app::menu

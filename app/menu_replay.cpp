@@ -1,9 +1,9 @@
 // The replay menu: choose a demo, see its header, start the replay.
-#include "app/gameform1.h"
+#include "game/gameform.h"
 #include "app/menu_common.h"
 #include "platform/text_codec.h"
-#include "world/demo.h"
-#include "world/demo_length.h"
+#include "game/world/demo.h"
+#include "game/world/demo_length.h"
 
 namespace app::menu {
 
@@ -74,7 +74,7 @@ void ReplayMenuKey(TGameform& g, int key) {
     world::StartReplay(g);  // it switches to the match, or back to the main menu
     return;
   }
-  if (key == kKeyEsc) Enter(g, gsMainMenu, 3);
+  if (key == kKeyEsc) Enter(g, game::gsMainMenu, 3);
 }
 
 }  // namespace app::menu

@@ -5,44 +5,44 @@
 #include <algorithm>
 
 #include "app/frame_loop.h"
-#include "app/gameform1.h"
+#include "game/gameform.h"
 #include "app/menu_common.h"
-#include "world/demo.h"
-#include "world/demo_length.h"
-#include "world/map.h"
+#include "game/world/demo.h"
+#include "game/world/demo_length.h"
+#include "game/world/map.h"
 
 namespace app {
 
 void DrawMenuScreen(TGameform& g) {
   switch (g.GameState) {
-    case gsMainMenu:
+    case game::gsMainMenu:
       menu::DrawMainMenu(g);
       break;
-    case gsNewGame:
+    case game::gsNewGame:
       menu::DrawNewGameMenu(g);
       break;
-    case gsReplayMenu:
+    case game::gsReplayMenu:
       menu::DrawReplayMenu(g);
       break;
-    case gsStatistics:
+    case game::gsStatistics:
       menu::DrawStatistics(g);
       break;
-    case gsOptions:
+    case game::gsOptions:
       menu::DrawOptionsMenu(g);
       break;
-    case gsKeys:
+    case game::gsKeys:
       menu::DrawKeysScreen(g);
       break;
-    case gsPlayer1Setup:
+    case game::gsPlayer1Setup:
       menu::DrawPlayerMenu(g, 1);
       break;
-    case gsPlayer2Setup:
+    case game::gsPlayer2Setup:
       menu::DrawPlayerMenu(g, 2);
       break;
-    case gsCredits:
+    case game::gsCredits:
       menu::DrawCredits(g);
       break;
-    case gsNetwork:
+    case game::gsNetwork:
       menu::DrawNetworkMenu(g);
       break;
     default:
@@ -54,34 +54,34 @@ void DrawMenuScreen(TGameform& g) {
 
 void HandleMenuKey(TGameform& g, int key, int shift) {
   switch (g.GameState) {
-    case gsMainMenu:
+    case game::gsMainMenu:
       menu::MainMenuKey(g, key);
       break;
-    case gsNewGame:
+    case game::gsNewGame:
       menu::NewGameMenuKey(g, key, shift);
       break;
-    case gsReplayMenu:
+    case game::gsReplayMenu:
       menu::ReplayMenuKey(g, key);
       break;
-    case gsStatistics:
+    case game::gsStatistics:
       menu::StatisticsKey(g, key);
       break;
-    case gsOptions:
+    case game::gsOptions:
       menu::OptionsMenuKey(g, key);
       break;
-    case gsKeys:
+    case game::gsKeys:
       menu::KeysScreenKey(g, key);
       break;
-    case gsPlayer1Setup:
+    case game::gsPlayer1Setup:
       menu::PlayerMenuKey(g, 1, key, shift);
       break;
-    case gsPlayer2Setup:
+    case game::gsPlayer2Setup:
       menu::PlayerMenuKey(g, 2, key, shift);
       break;
-    case gsCredits:
+    case game::gsCredits:
       menu::CreditsKey(g, key);
       break;
-    case gsNetwork:
+    case game::gsNetwork:
       menu::NetworkMenuKey(g, key, shift);
       break;
     default:

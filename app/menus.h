@@ -1,9 +1,13 @@
 // Menus and information screens.
 #pragma once
 
+namespace game {
+class TGameform;
+}
+
 namespace app {
 
-class TGameform;
+using game::TGameform;
 
 // Draws the screen of the current state, then flip and caption.
 void DrawMenuScreen(TGameform& g);

@@ -1,6 +1,6 @@
 #include "app/notices.h"
 
-#include "app/gameform1.h"
+#include "game/gameform.h"
 
 namespace app {
 namespace {
@@ -13,7 +13,7 @@ constexpr platform::ColorRef kTextColor = platform::MakeColor(240, 230, 140);
 }  // namespace
 
 void DrawNotice(TGameform& g) {
-  NoticeState& n = g.notice;
+  game::NoticeState& n = g.notice;
   if (n.frames_left <= 0) return;
   --n.frames_left;
   platform::Canvas& c = g.canvas;

@@ -8,22 +8,13 @@
 
 #include <string>
 
+namespace game {
+class TGameform;
+}
+
 namespace app {
 
-class TGameform;
-
-constexpr int kNoticeFrames = 120;  // three seconds at 40 frames a second
-
-struct NoticeState {
-  std::string text;  // Windows-1251
-  int frames_left = 0;
-
-  // A new notice replaces the one showing.
-  void Show(const std::string& text_cp1251) {
-    text = text_cp1251;
-    frames_left = kNoticeFrames;
-  }
-};
+using game::TGameform;
 
 // Draws the notice over the back surface, if one is showing, and counts
 // the frame.

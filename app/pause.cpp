@@ -1,7 +1,7 @@
 #include "app/pause.h"
 
 #include "app/frame_loop.h"
-#include "app/gameform1.h"
+#include "game/gameform.h"
 #include "platform/text_codec.h"
 
 namespace app {
@@ -74,6 +74,6 @@ void TrackStreamStall(TGameform& g, int frames_to_play) {
   if (g.pause.frozen.Width() == g.surface.Width()) DrawFrozen(g, "ожидание хоста");
 }
 
-bool MatchPaused(const TGameform& g) { return g.pause.paused && g.GameState == gsMatch; }
+bool MatchPaused(const TGameform& g) { return g.pause.paused && g.GameState == game::gsMatch; }
 
 }  // namespace app

@@ -14,16 +14,13 @@
 
 #include "platform/surface.h"
 
+namespace game {
+class TGameform;
+}
+
 namespace app {
 
-class TGameform;
-
-struct PauseState {
-  bool paused = false;
-  platform::Surface frozen{0, 0};  // the match frame shown when the pause began
-  int idle_stream_ticks = 0;       // a client's timer ticks without a frame
-  uint32_t idle_stream_match = 0;  // the MatchSerial they were counted in
-};
+using game::TGameform;
 
 // A key in gsMatch, before the match keys.  True when the key was taken:
 // the Pause key itself, and while paused every key that does not leave the

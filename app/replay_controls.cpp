@@ -6,21 +6,21 @@
 #include <utility>
 
 #include "app/frame_loop.h"
-#include "app/gameform1.h"
+#include "game/gameform.h"
 #include "platform/text_codec.h"
-#include "world/demo.h"
-#include "world/demo_length.h"
+#include "game/world/demo.h"
+#include "game/world/demo_length.h"
 
 namespace app {
 
 namespace {
 
-using Mode = ReplayControlState::Mode;
+using Mode = game::ReplayControlState::Mode;
 
 constexpr int kKeySpace = 32, kKeyPageUp = 33, kKeyPageDown = 34, kKeyHome = 36, kKeyRight = 39;
 constexpr int kKeyPlus = 187, kKeyMinus = 189, kKeyPadPlus = 107, kKeyPadMinus = 109;
 constexpr int kQuartersPerFrame = 4;
-constexpr int kFastest = static_cast<int>(std::size(kReplaySpeeds)) - 1;
+constexpr int kFastest = static_cast<int>(std::size(game::kReplaySpeeds)) - 1;
 
 constexpr const char* kSpeedNames[] = {"x1/4", "x1/2", "x1", "x2", "x4", "x8"};
 
@@ -32,15 +32,15 @@ constexpr platform::ColorRef kLineText = platform::MakeColor(192, 199, 192);
 constexpr platform::ColorRef kBarDone = platform::MakeColor(159, 207, 111);
 constexpr platform::ColorRef kBarLeft = platform::MakeColor(64, 64, 64);
 
-bool Running(const TGameform& g) { return g.Replaying && g.MatchActive && g.GameState == gsMatch; }
+bool Running(const TGameform& g) { return g.Replaying && g.MatchActive && g.GameState == game::gsMatch; }
 
-bool LineVisible(const ReplayControlState& c) { return c.paused || c.speed != kReplayNormalSpeed; }
+bool LineVisible(const game::ReplayControlState& c) { return c.paused || c.speed != game::kReplayNormalSpeed; }
 
 // A replay that has not run a frame has just been started (from the menu,
 // a tool or a test): the controls start afresh and note what a restart
 // needs.  Our own silent restart keeps what was noted.
 void NoteReplayStart(TGameform& g) {
-  ReplayControlState& c = g.replay_controls;
+  game::ReplayControlState& c = g.replay_controls;
   if (g.MatchFrames != 0 || g.demo.frames_read != 0) {
     c.start_noted = false;
     return;
@@ -48,7 +48,7 @@ void NoteReplayStart(TGameform& g) {
   if (c.start_noted || c.mode == Mode::kSilent) return;
   c.start_noted = true;
   c.paused = false;
-  c.speed = kReplayNormalSpeed;
+  c.speed = game::kReplayNormalSpeed;
   c.quarters = 0;
   const auto& list = g.menu.DemoList;
   const int index = g.menu.DemoIndex;
@@ -59,7 +59,7 @@ void NoteReplayStart(TGameform& g) {
 }
 
 void DrawProgressLine(TGameform& g) {
-  const ReplayControlState& c = g.replay_controls;
+  const game::ReplayControlState& c = g.replay_controls;
   const int width = g.surface.Width();
   g.surface.FillRectBlend({0, kLineTop, width, kBarTop}, 0, 170);
   const int64_t total = std::max<int64_t>(c.total_frames, 1);
@@ -75,7 +75,7 @@ void DrawProgressLine(TGameform& g) {
 
 // Nothing moved this timer event: the last frame again, under the line.
 void ShowStill(TGameform& g) {
-  ReplayControlState& c = g.replay_controls;
+  game::ReplayControlState& c = g.replay_controls;
   if (c.clean_frame.Width() != g.surface.Width() || c.clean_frame.Height() != g.surface.Height())
     return;  // no frame shown yet
   g.surface = c.clean_frame;
@@ -85,7 +85,7 @@ void ShowStill(TGameform& g) {
 
 // Runs match frames until the target without drawing, sound or flip.
 void RunSilently(TGameform& g, int64_t target) {
-  ReplayControlState& c = g.replay_controls;
+  game::ReplayControlState& c = g.replay_controls;
   platform::Surface screen(0, 0);  // every draw clips to nothing
   std::swap(g.surface, screen);
   platform::AudioDevice* device = g.snd.Device();
@@ -101,12 +101,12 @@ void RunSilently(TGameform& g, int64_t target) {
 // leaving a trace outside the world: the menus, the console, the limits
 // and the name typed for a recording stay as they were.
 void RestartSilently(TGameform& g) {
-  ReplayControlState& c = g.replay_controls;
+  game::ReplayControlState& c = g.replay_controls;
   std::vector<std::string> demos = std::exchange(g.menu.DemoList, {c.demo_entry});
   const int demo_index = std::exchange(g.menu.DemoIndex, 0);
   const std::string record_name = g.menu.RecordDemoName;
   const int32_t timelimit = g.settings.timelimit, fraglimit = g.settings.fraglimit;
-  ConsoleState console = g.console;
+  game::ConsoleState console = g.console;
   platform::AudioDevice* device = g.snd.Device();
   g.snd.SetDevice(nullptr);
   c.mode = Mode::kSilent;
@@ -135,7 +135,7 @@ void StepOneFrame(TGameform& g) {
 int64_t ReplayTotalFrames(const TGameform& g) { return g.replay_controls.total_frames; }
 
 std::string ReplayProgressText(const TGameform& g) {
-  const ReplayControlState& c = g.replay_controls;
+  const game::ReplayControlState& c = g.replay_controls;
   std::string text = world::FramesAsClock(static_cast<int64_t>(g.MatchFrames)) + " / " +
                      world::FramesAsClock(c.total_frames) + "   " + kSpeedNames[c.speed];
   if (c.paused) text += platform::Cp1251("   пауза");
@@ -144,10 +144,10 @@ std::string ReplayProgressText(const TGameform& g) {
 
 void ReplayTimerTick(TGameform& g) {
   NoteReplayStart(g);
-  ReplayControlState& c = g.replay_controls;
+  game::ReplayControlState& c = g.replay_controls;
   int frames = 0;
   if (!c.paused) {
-    c.quarters += kReplaySpeeds[c.speed];
+    c.quarters += game::kReplaySpeeds[c.speed];
     frames = c.quarters / kQuartersPerFrame;
     c.quarters %= kQuartersPerFrame;
   }
@@ -157,7 +157,7 @@ void ReplayTimerTick(TGameform& g) {
   }
   // Only the last frame of a fast timer event is shown; the others still
   // play their sounds.
-  for (int i = 0; i < frames && g.GameState == gsMatch; ++i) {
+  for (int i = 0; i < frames && g.GameState == game::gsMatch; ++i) {
     c.mode = i + 1 < frames ? Mode::kHidden : Mode::kShown;
     MatchFrame(g);
   }
@@ -166,7 +166,7 @@ void ReplayTimerTick(TGameform& g) {
 
 bool ShowReplayFrame(TGameform& g) {
   if (!g.Replaying) return true;
-  ReplayControlState& c = g.replay_controls;
+  game::ReplayControlState& c = g.replay_controls;
   if (c.mode != Mode::kShown) return false;
   c.clean_frame = g.surface;
   if (LineVisible(c)) DrawProgressLine(g);
@@ -175,7 +175,7 @@ bool ShowReplayFrame(TGameform& g) {
 
 void SeekReplay(TGameform& g, int64_t frame) {
   NoteReplayStart(g);
-  ReplayControlState& c = g.replay_controls;
+  game::ReplayControlState& c = g.replay_controls;
   const int64_t target = std::clamp<int64_t>(frame, 1, std::max<int64_t>(c.total_frames, 1));
   const int64_t now = static_cast<int64_t>(g.MatchFrames);
   if (target == now || !Running(g)) return;
@@ -188,7 +188,7 @@ void SeekReplay(TGameform& g, int64_t frame) {
 bool HandleReplayKey(TGameform& g, int key) {
   if (!Running(g)) return false;
   NoteReplayStart(g);
-  ReplayControlState& c = g.replay_controls;
+  game::ReplayControlState& c = g.replay_controls;
   const int64_t now = static_cast<int64_t>(g.MatchFrames);
   switch (key) {
     case kKeySpace:
@@ -208,10 +208,10 @@ bool HandleReplayKey(TGameform& g, int key) {
       StepOneFrame(g);
       return true;
     case kKeyPageDown:
-      SeekReplay(g, now + kReplayJumpFrames);
+      SeekReplay(g, now + game::kReplayJumpFrames);
       return true;
     case kKeyPageUp:
-      SeekReplay(g, now - kReplayJumpFrames);
+      SeekReplay(g, now - game::kReplayJumpFrames);
       return true;
     case kKeyHome:
       SeekReplay(g, 1);

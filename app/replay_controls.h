@@ -20,31 +20,13 @@
 
 #include "platform/surface.h"
 
+namespace game {
+class TGameform;
+}
+
 namespace app {
 
-class TGameform;
-
-// Speeds in quarters of real time: 1/4, 1/2, 1, 2, 4, 8.
-constexpr int kReplaySpeeds[] = {1, 2, 4, 8, 16, 32};
-constexpr int kReplayNormalSpeed = 2;   // index of real time
-constexpr int kReplayJumpFrames = 400;  // 10 seconds
-
-struct ReplayControlState {
-  bool paused = false;
-  int speed = kReplayNormalSpeed;  // index into kReplaySpeeds
-  int quarters = 0;                // of a frame, owed by the timer
-  // How a frame is run: shown, run but not shown (fast replay), or run
-  // without drawing, sound or flip (a jump).
-  enum class Mode { kShown, kHidden, kSilent } mode = Mode::kShown;
-  // Taken when a replay starts: what a restart needs to run it again.
-  bool start_noted = false;  // taken, and no frame has run since
-  std::string demo_entry;    // DemoList entry of the running replay
-  uint32_t start_seed = 0;   // random generator state at its start
-  int64_t total_frames = 0;  // frames in the file
-  // The last shown frame without the progress line, redrawn under the
-  // line while nothing moves.
-  platform::Surface clean_frame{0, 0};
-};
+using game::TGameform;
 
 // The timer event while GameState is gsMatch and a replay runs.
 void ReplayTimerTick(TGameform& g);

@@ -4,15 +4,15 @@
 #include <sstream>
 
 #include "app/frame_loop.h"
-#include "app/gameform1.h"
+#include "game/gameform.h"
 #include "app/match_screen.h"
 #include "app/startup.h"
 #include "console/interpreter.h"
 #include "net/net.h"
 #include "net/runner_support.h"
-#include "world/geometry.h"
-#include "world/match_start.h"
-#include "world/player.h"
+#include "game/world/geometry.h"
+#include "game/world/match_start.h"
+#include "game/world/player.h"
 
 namespace app {
 
@@ -117,7 +117,7 @@ bool StartOnMap(TGameform& g, const std::string& map_name) {
     if (g.menu.MapList[i] == map_name) {
       g.menu.MapIndex = static_cast<int>(i);
       g.menu.MenuItem = 1;
-      g.GameState = gsMatch;
+      g.GameState = game::gsMatch;
       world::StartMatch(g);
       return true;
     }

@@ -19,9 +19,13 @@
 #include <string>
 #include <vector>
 
+namespace game {
+class TGameform;
+}
+
 namespace app {
 
-class TGameform;
+using game::TGameform;
 
 struct RunOptions {
   std::string base_dir;  // holds baseru/

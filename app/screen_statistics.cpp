@@ -1,6 +1,6 @@
 // The statistics screen: the last match's map under a dimmed box with the
 // names, frags and deaths.
-#include "app/gameform1.h"
+#include "game/gameform.h"
 #include "app/menu_common.h"
 #include "app/shared_view.h"
 #include "platform/text_codec.h"
@@ -42,9 +42,9 @@ void DrawStatistics(TGameform& g) {
 
 void StatisticsKey(TGameform& g, int key) {
   if (key == kKeyF1 && g.MatchActive == 1) {
-    g.GameState = gsMatch;
+    g.GameState = game::gsMatch;
   } else if (key == kKeyEsc && g.MatchActive == 0) {
-    g.GameState = gsMainMenu;
+    g.GameState = game::gsMainMenu;
   }
 }
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/gameform1.h"
+#include "game/gameform.h"
 #include "app/match_screen.h"
 #include "platform/file_access.h"
 #include "platform/text_codec.h"

@@ -5,10 +5,10 @@
 #include <cstring>
 #include <utility>
 
-#include "app/gameform1.h"
-#include "world/geometry.h"
-#include "world/map.h"
-#include "world/player.h"
+#include "game/gameform.h"
+#include "game/world/geometry.h"
+#include "game/world/map.h"
+#include "game/world/player.h"
 
 namespace app {
 namespace {
@@ -76,7 +76,7 @@ void BeginSharedView(TGameform& g) {
   const world::Tmap* map = g.world.map.get();
   const world::Tplayer* p1 = g.world.Player(1);
   const world::Tplayer* p2 = g.world.Player(2);
-  SharedViewState& s = g.shared_view;
+  game::SharedViewState& s = g.shared_view;
   if (!map || !p1 || !p2 || s.drawing) return;
   s.views =
       ComputeSharedViews(p1->x, p1->y, p2->x, p2->y, map->Width, map->Height, s.views.count == 2);
@@ -89,7 +89,7 @@ void BeginSharedView(TGameform& g) {
 }
 
 void EndSharedView(TGameform& g) {
-  SharedViewState& s = g.shared_view;
+  game::SharedViewState& s = g.shared_view;
   if (!s.drawing) return;
   std::swap(g.surface, s.world);
   s.drawing = false;
@@ -100,7 +100,7 @@ void EndSharedView(TGameform& g) {
 void DrawMapBackdrop(TGameform& g) {
   world::Tmap* map = g.world.map.get();
   if (!map) return;
-  if (g.settings.cameratype != console::kSharedViewCamera) {
+  if (g.settings.cameratype != game::kSharedViewCamera) {
     map->Draw(g);
     return;
   }

@@ -11,35 +11,23 @@
 // The HUD and the full-screen texts are drawn afterwards, on the screen.
 #pragma once
 
-#include "platform/surface.h"
+#include "game/screen_state.h"
+
+namespace game {
+class TGameform;
+}
 
 namespace app {
 
-class TGameform;
-
-// What the screen shows of the map: the screen rectangle filled and the map
-// point at its top-left corner.
-struct View {
-  platform::Rect screen;
-  int map_x = 0, map_y = 0;
-};
-
-struct SharedViews {
-  int count = 1;  // 1: one view; 2: left half player 1, right half player 2
-  View views[2];
-};
+using game::TGameform;
+using game::SharedViews;
+using game::View;
 
 // Player positions are the top-left corners of their 40x40 boxes.  `split`
 // is whether the previous frame was split: joining again needs a little
 // more room than splitting, so the screen does not flicker at the limit.
 SharedViews ComputeSharedViews(double x1, double y1, double x2, double y2, int map_width,
                                int map_height, bool split);
-
-struct SharedViewState {
-  platform::Surface world{0, 0};  // the whole map, drawn at offset (0, 0)
-  SharedViews views;
-  bool drawing = false;  // the world picture is the back surface now
-};
 
 // Camera step of the match frame for camera type 3: chooses the views and
 // makes the world picture the back surface.

@@ -4,14 +4,15 @@
 #include <ctime>
 #include <filesystem>
 
-#include "app/gameform1.h"
+#include "game/gameform.h"
 #include "console/config_file.h"
 #include "console/interpreter.h"
 #include "console/keys.h"
+#include "net/commands.h"
 #include "platform/file_access.h"
 #include "platform/text_codec.h"
-#include "world/demo.h"
-#include "world/models.h"
+#include "game/world/demo.h"
+#include "game/world/models.h"
 
 namespace app {
 
@@ -133,11 +134,13 @@ void AppendModelPictures(TGameform& g) {
 }  // namespace
 
 bool FormCreate(TGameform& g, const std::vector<std::string>& args) {
+  console::InstallHooks(g);
+  net::InstallHooks(g);
   for (const std::string& arg : args)
     if (Lower(arg) == "bit8") g.bits_per_pixel = 8;
   g.backend.InitDisplay(g.menu.FullScreen != 0, g.bits_per_pixel);
 
-  g.GameState = gsMainMenu;
+  g.GameState = game::gsMainMenu;
   g.menu.MenuItem = 1;
   SeedFromClock(g);
   g.menu.ShowAdLine = g.Random(7) == 3 ? 1 : 0;

@@ -4,9 +4,13 @@
 #include <string>
 #include <vector>
 
+namespace game {
+class TGameform;
+}
+
 namespace app {
 
-class TGameform;
+using game::TGameform;
 
 // FormCreate: every start-up step in order.  Returns false when a required
 // resource is missing or no player model loads (the message is in the

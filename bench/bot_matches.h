@@ -40,13 +40,13 @@ inline BotMatch PlayBotMatch(const std::string& base_dir, const std::string& map
   BotMatch result;
   auto game = StartGame(base_dir, "", 0);
   if (!game) return result;
-  app::TGameform& g = game->g;
+  game::TGameform& g = game->g;
   g.rng.Seed(seed);
   g.settings.p1bot = 1;
   g.settings.ksensitivity = 5;
   if (!StartMatchOn(g, map_file)) return result;
   g.settings.cameratype = static_cast<uint8_t>(seed % 2);
-  g.KeyAssignment[console::kP2Forward][0] = kVkUp;
+  g.KeyAssignment[game::kP2Forward][0] = kVkUp;
   game->backend.SetKey(kVkUp, opponent == Opponent::kWandering);
   result.started = true;
 

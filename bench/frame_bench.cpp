@@ -10,8 +10,8 @@
 
 #include "app/frame_loop.h"
 #include "bench/scenes.h"
-#include "world/demo.h"
-#include "world/map.h"
+#include "game/world/demo.h"
+#include "game/world/map.h"
 
 namespace {
 
@@ -98,18 +98,18 @@ void BM_DemoReplay(benchmark::State& state, const char* demo) {
     state.SkipWithError("the game did not start");
     return;
   }
-  app::TGameform& g = game->g;
+  game::TGameform& g = game->g;
   int64_t frames = 0;
   for (auto _ : state) {
     g.menu.DemoList = {demo};
     g.menu.DemoIndex = 0;
     g.Replaying = 1;
     world::StartReplay(g);
-    if (g.GameState != app::gsMatch) {
+    if (g.GameState != game::gsMatch) {
       state.SkipWithError("the demo did not start");
       return;
     }
-    while (g.GameState == app::gsMatch) {
+    while (g.GameState == game::gsMatch) {
       game->backend.AdvanceTime(25);
       app::TimeTimer(g);
       ++frames;

@@ -17,7 +17,7 @@
 namespace {
 
 // The game's pictures, with "back" holding the 1280x960 fortress map.
-app::TGameform& Game() {
+game::TGameform& Game() {
   static std::unique_ptr<kbscene::Game> game = kbscene::StartGame(KB_BUILD_DIR, "fortress.kmp", 1);
   return game->g;
 }

@@ -8,7 +8,7 @@
 
 #include "app/replay_controls.h"
 #include "bench/scenes.h"
-#include "world/demo.h"
+#include "game/world/demo.h"
 
 namespace {
 
@@ -21,14 +21,14 @@ void BM_ReplaySilentRun(benchmark::State& state, const char* demo) {
     state.SkipWithError("the game did not start");
     return;
   }
-  app::TGameform& g = game->g;
+  game::TGameform& g = game->g;
   g.menu.DemoList = {demo};
   g.menu.DemoIndex = 0;
   g.Replaying = 1;
   world::StartReplay(g);
   app::SeekReplay(g, 1);
   const int64_t last = app::ReplayTotalFrames(g);
-  if (g.GameState != app::gsMatch || last < 2) {
+  if (g.GameState != game::gsMatch || last < 2) {
     state.SkipWithError("the demo did not start");
     return;
   }

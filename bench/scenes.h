@@ -11,13 +11,13 @@
 #include <string>
 
 #include "app/frame_loop.h"
-#include "app/gameform1.h"
+#include "game/gameform.h"
 #include "app/match_screen.h"
 #include "app/startup.h"
 #include "console/keys.h"
 #include "platform/backend.h"
-#include "world/collision.h"
-#include "world/match_start.h"
+#include "game/world/collision.h"
+#include "game/world/match_start.h"
 
 namespace kbscene {
 
@@ -25,20 +25,20 @@ namespace kbscene {
 struct Game {
   explicit Game(const std::string& base_dir) : g(backend, base_dir) {}
   platform::HeadlessBackend backend;
-  app::TGameform g;
+  game::TGameform g;
 };
 
 constexpr int kVkW = 87, kVkUp = 38;
 
 // Starts a match on the listed map `map_file`; false when it is not listed
 // or does not load.
-inline bool StartMatchOn(app::TGameform& g, const std::string& map_file) {
+inline bool StartMatchOn(game::TGameform& g, const std::string& map_file) {
   int index = -1;
   for (size_t i = 0; i < g.menu.MapList.size(); ++i)
     if (g.menu.MapList[i] == map_file) index = static_cast<int>(i);
   if (index < 0) return false;
   g.menu.MapIndex = index;
-  g.GameState = app::gsMatch;
+  g.GameState = game::gsMatch;
   world::StartMatch(g);
   return g.world.map != nullptr;
 }
@@ -49,7 +49,7 @@ inline bool StartMatchOn(app::TGameform& g, const std::string& map_file) {
 inline std::unique_ptr<Game> StartGame(const std::string& base_dir, const std::string& map_file,
                                        int camera) {
   auto game = std::make_unique<Game>(base_dir);
-  app::TGameform& g = game->g;
+  game::TGameform& g = game->g;
   g.keep_seed = true;
   g.rng.Seed(1);
   if (!app::FormCreate(g, {})) return nullptr;
@@ -60,8 +60,8 @@ inline std::unique_ptr<Game> StartGame(const std::string& base_dir, const std::s
   g.settings.cameratype = static_cast<uint8_t>(camera);
   g.settings.p1bot = 0;
   g.settings.gameinfo = 1;
-  g.KeyAssignment[console::kP1Forward][0] = kVkW;
-  g.KeyAssignment[console::kP2Forward][0] = kVkUp;
+  g.KeyAssignment[game::kP1Forward][0] = kVkW;
+  g.KeyAssignment[game::kP2Forward][0] = kVkUp;
   game->backend.SetKey(kVkW, true);
   game->backend.SetKey(kVkUp, true);
   return game;
@@ -108,7 +108,7 @@ inline Stage FindStage(const world::Tmap& map) {
 
 // Both players alive, healthy and armoured at their stage places, turned
 // by the frame number so that the rotated drawers see every angle.
-inline void ResetPlayers(app::TGameform& g, const Stage& s, int frame) {
+inline void ResetPlayers(game::TGameform& g, const Stage& s, int frame) {
   const int place[3][2] = {{0, 0}, {s.x1, s.y1}, {s.x2, s.y2}};
   for (int n = 1; n <= 2; ++n) {
     world::Tplayer& p = *g.world.Player(n);
@@ -128,7 +128,7 @@ inline void ResetPlayers(app::TGameform& g, const Stage& s, int frame) {
 
 // Screen position k of n spread over the view (centre of the camera-1
 // view is world (x2 + 20, y2 + 20)).
-inline void SpreadOnScreen(app::TGameform& g, int k, int n, int* x, int* y) {
+inline void SpreadOnScreen(game::TGameform& g, int k, int n, int* x, int* y) {
   const int columns = 10;
   const int rows = (n + columns - 1) / columns;
   const int sx = 30 + (k % columns) * 58 + (k * 13) % 20;
@@ -138,7 +138,7 @@ inline void SpreadOnScreen(app::TGameform& g, int k, int n, int* x, int* y) {
 }
 
 template <class T, int N, class Make>
-void FillPool(app::TGameform& g, combat::Pool<T, N>& pool, int count, Make make) {
+void FillPool(game::TGameform& g, combat::Pool<T, N>& pool, int count, Make make) {
   pool.Clear();
   for (int s = 1; s <= count && s <= N; ++s) pool.object[s] = make(g, s);
 }
@@ -151,28 +151,28 @@ struct Load {
 constexpr Load kWorstCase = {20, 8, 100, 20, 20, 15, 40, 40};
 constexpr Load kFewShots = {3, 0, 2, 2, 1, 0, 4, 2};
 
-inline void FillCombat(app::TGameform& g, const Load& load, int frame) {
+inline void FillCombat(game::TGameform& g, const Load& load, int frame) {
   combat::CombatState& c = g.combat;
   int x = 0, y = 0;
-  FillPool(g, c.PistolPool, load.pistol, [&](app::TGameform& g, int s) {
+  FillPool(g, c.PistolPool, load.pistol, [&](game::TGameform& g, int s) {
     SpreadOnScreen(g, s, load.pistol, &x, &y);
     auto b =
         std::make_unique<combat::Tpistolammo>(g, x, y, (frame * 11 + s * 37) % 360, s, 1 + s % 2);
     for (int t = 0; t < 3; ++t) b->trail[t] = {x - 6 * t, y - 4 * t};
     return b;
   });
-  FillPool(g, c.BfgPool, load.bfg, [&](app::TGameform& g, int s) {
+  FillPool(g, c.BfgPool, load.bfg, [&](game::TGameform& g, int s) {
     SpreadOnScreen(g, 3 * s, 3 * load.bfg, &x, &y);
     auto b = std::make_unique<combat::Tbfgammo>(g, x, y, (frame * 5 + s * 45) % 360, s, 1 + s % 2);
     b->wait = 51;  // past the launch: flying
     b->anim = (frame + s) % 30;
     return b;
   });
-  FillPool(g, c.HbPool, load.hb, [&](app::TGameform& g, int s) {
+  FillPool(g, c.HbPool, load.hb, [&](game::TGameform& g, int s) {
     SpreadOnScreen(g, s - 1, load.hb, &x, &y);
     return std::make_unique<combat::Thbammo>(g, x, y, (frame * 3 + s * 29) % 360, s, 1 + s % 2);
   });
-  FillPool(g, c.RocketPool, load.rockets, [&](app::TGameform& g, int s) {
+  FillPool(g, c.RocketPool, load.rockets, [&](game::TGameform& g, int s) {
     SpreadOnScreen(g, 2 * s + 1, 2 * load.rockets + 2, &x, &y);
     auto r = std::make_unique<combat::Trocket>(g, x, y, (frame * 9 + s * 53) % 360, s, 1 + s % 2);
     if (s % 2 == 0) {
@@ -183,7 +183,7 @@ inline void FillCombat(app::TGameform& g, const Load& load, int frame) {
     }
     return r;
   });
-  FillPool(g, c.GrenadePool, load.grenades, [&](app::TGameform& g, int s) {
+  FillPool(g, c.GrenadePool, load.grenades, [&](game::TGameform& g, int s) {
     SpreadOnScreen(g, 2 * s, 2 * load.grenades + 2, &x, &y);
     auto n = std::make_unique<combat::Tgren>(g, x, y, (frame * 13 + s * 31) % 360, s, 1 + s % 2);
     if (s % 2 == 0) {
@@ -195,7 +195,7 @@ inline void FillCombat(app::TGameform& g, const Load& load, int frame) {
     }
     return n;
   });
-  FillPool(g, c.GibPool, load.gibs, [&](app::TGameform& g, int s) {
+  FillPool(g, c.GibPool, load.gibs, [&](game::TGameform& g, int s) {
     SpreadOnScreen(g, 4 * s, 4 * load.gibs + 4, &x, &y);
     auto m = std::make_unique<combat::Tmeat>(g, x, y, (frame * 17 + s * 24) % 360, s);
     m->age = (frame + 7 * s) % 99;
@@ -218,7 +218,7 @@ inline void FillCombat(app::TGameform& g, const Load& load, int frame) {
 }
 
 // Rail trails across the view and both spawn flashes running.
-inline void AddTrailsAndFlashes(app::TGameform& g, const Stage& s, int frame) {
+inline void AddTrailsAndFlashes(game::TGameform& g, const Stage& s, int frame) {
   const int cx = -g.world.CameraX, cy = -g.world.CameraY;
   g.combat.RailTrail1 = {cx + 10, cy + 40, cx + 630, cy + 400, 20};
   g.combat.RailTrail2 = {cx + 600, cy + 30, cx + 40, cy + 450, 15};
@@ -230,7 +230,7 @@ inline void AddTrailsAndFlashes(app::TGameform& g, const Stage& s, int frame) {
 // for them, the pools filled with `load`.  With trails, rail trails and
 // spawn flashes too.  The next TimeTimer draws it.
 inline void PrepareFrame(Game& game, const Stage& s, const Load& load, bool trails, int frame) {
-  app::TGameform& g = game.g;
+  game::TGameform& g = game.g;
   ResetPlayers(g, s, frame);
   app::UpdateCamera(g);
   FillCombat(g, load, frame);

@@ -9,18 +9,17 @@
 #include <cstdio>
 #include <type_traits>
 
-#include "app/gameform1.h"
+#include "game/gameform.h"
 #include "console/interpreter.h"
 #include "console/keys.h"
-#include "net/commands.h"
-#include "world/demo.h"
-#include "world/models.h"
+#include "game/world/demo.h"
+#include "game/world/models.h"
 
 namespace console {
 
 namespace {
 
-using app::TGameform;
+using game::TGameform;
 using platform::ColorRef;
 
 enum class Kind {
@@ -50,8 +49,8 @@ struct Command {
   Getter get = nullptr;
   Putter put = nullptr;
   RangeOf range = nullptr;
-  std::string Settings::*text = nullptr;
-  ColorRef Settings::*color = nullptr;
+  std::string game::Settings::*text = nullptr;
+  ColorRef game::Settings::*color = nullptr;
   int player = 0;              // kModel: 1 or 2
   Action act = nullptr;        // kAction, kEveryLine
   Hook after_set = nullptr;    // runs after a successful set
@@ -127,12 +126,12 @@ Command OnOff(const char* name, Getter get, Putter put) {
   c.kind = Kind::kOnOff;
   return c;
 }
-Command Text(const char* name, std::string Settings::*text) {
+Command Text(const char* name, std::string game::Settings::*text) {
   Command c = Named(name, Kind::kText);
   c.text = text;
   return c;
 }
-Command Color(const char* name, ColorRef Settings::*color) {
+Command Color(const char* name, ColorRef game::Settings::*color) {
   Command c = Named(name, Kind::kColor);
   c.color = color;
   return c;
@@ -196,8 +195,14 @@ void SwitchSoundDevice(TGameform& g) {
   }
 }
 
+// Network play lies above the console; its commands arrive through the
+// hook it installs.
+void Network(TGameform& g, const CommandWords& w) {
+  if (g.hooks.network_command) g.hooks.network_command(g, w.first, w.second, w.raw_second);
+}
+
 const std::vector<Command>& Commands() {
-  using S = Settings;
+  using S = game::Settings;
   static const std::vector<Command> table = [] {
     std::vector<Command> t;
     t.push_back(Act("quit", Quit));
@@ -234,11 +239,8 @@ const std::vector<Command>& Commands() {
     t.push_back(Color("gameinfocolor", &S::gameinfocolor).Saved(27));
     t.push_back(Number("cameratype", Get<&S::cameratype>, Put<&S::cameratype>, Fixed<0, 1>));
     t.push_back(OnOff("sharedview", Get<&S::sharedview>, Put<&S::sharedview>).Saved(28));
-    t.push_back(Act("host", net::HostCommand));
-    t.push_back(Act("connect", net::ConnectCommand));
-    t.push_back(Act("spectate", net::SpectateCommand));
-    t.push_back(Act("disconnect", net::DisconnectCommand));
-    t.push_back(Act("netstatus", net::NetStatusCommand));
+    for (const char* name : {"host", "connect", "spectate", "disconnect", "netstatus"})
+      t.push_back(Act(name, Network));
     return t;
   }();
   return table;

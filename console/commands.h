@@ -12,7 +12,7 @@
 
 #include "console/command_words.h"
 
-namespace app {
+namespace game {
 class TGameform;
 }
 
@@ -20,11 +20,11 @@ namespace console {
 
 // Tests every command against the first word, in the table's order, with no
 // early exit; a matching command sets (argument given) or answers (none).
-void RunCommands(app::TGameform& g, const CommandWords& words);
+void RunCommands(game::TGameform& g, const CommandWords& words);
 
 // Lines 13.. of config.cfg: each saved setting as "<name> <value>", in
 // the order the script keeps them.
-std::vector<std::string> SavedSettingLines(app::TGameform& g);
+std::vector<std::string> SavedSettingLines(game::TGameform& g);
 
 // Three decimal digits per component, red first: "143146192".
 std::string ColorDigits(uint32_t color);

@@ -7,7 +7,7 @@
 
 #include <iostream>
 
-#include "app/gameform1.h"
+#include "game/gameform.h"
 #include "console/commands.h"
 #include "console/interpreter.h"
 #include "console/keys.h"
@@ -25,12 +25,12 @@ struct SavedBind {
 
 // Lines 1..12 of the script, in the order it has always kept them.
 constexpr SavedBind kSavedBinds[] = {
-    {kP1Forward, "p1goforward"}, {kP1Back, "p1goback"},
-    {kP1TurnLeft, "p1turnleft"}, {kP1TurnRight, "p1turnright"},
-    {kP1Fire, "p1fire"},         {kP1ChangeWeapon, "p1changeweapon"},
-    {kP2StepLeft, "p2stepleft"}, {kP2StepRight, "p2stepright"},
-    {kP2Forward, "p2goforward"}, {kP2Back, "p2goback"},
-    {kP1StepLeft, "p1stepleft"}, {kP1StepRight, "p1stepright"},
+    {game::kP1Forward, "p1goforward"}, {game::kP1Back, "p1goback"},
+    {game::kP1TurnLeft, "p1turnleft"}, {game::kP1TurnRight, "p1turnright"},
+    {game::kP1Fire, "p1fire"},         {game::kP1ChangeWeapon, "p1changeweapon"},
+    {game::kP2StepLeft, "p2stepleft"}, {game::kP2StepRight, "p2stepright"},
+    {game::kP2Forward, "p2goforward"}, {game::kP2Back, "p2goback"},
+    {game::kP1StepLeft, "p1stepleft"}, {game::kP1StepRight, "p1stepright"},
 };
 
 std::string Joined(const std::vector<std::string>& lines) {
@@ -39,14 +39,14 @@ std::string Joined(const std::vector<std::string>& lines) {
   return text;
 }
 
-void ReportFailure(app::TGameform& g, const std::string& path, const std::string& error) {
+void ReportFailure(game::TGameform& g, const std::string& path, const std::string& error) {
   std::cerr << "klatsboy: cannot write " << path << ": " << error << std::endl;
   g.AddConsoleLine(platform::Cp1251("Не удалось записать ") + path + ": " + error);
 }
 
 // One file where the player's files go (the home folder is made on the
 // first write); a failure is reported and the rest goes on.
-void SaveLines(app::TGameform& g, const std::string& relative,
+void SaveLines(game::TGameform& g, const std::string& relative,
                const std::vector<std::string>& lines) {
   const std::string path = g.WritePath(relative);
   std::string error;
@@ -56,7 +56,7 @@ void SaveLines(app::TGameform& g, const std::string& relative,
 
 }  // namespace
 
-std::vector<std::string> BuildConfigScript(app::TGameform& g) {
+std::vector<std::string> BuildConfigScript(game::TGameform& g) {
   std::vector<std::string> lines;
   for (const SavedBind& bind : kSavedBinds) {
     lines.push_back("bind " + KeyName(g.KeyAssignment[bind.state][0]) + " " + bind.action);
@@ -70,7 +70,7 @@ bool WriteTextFile(const std::string& path, const std::vector<std::string>& line
   return platform::WriteFileAtomically(path, Joined(lines), error);
 }
 
-void SaveConfigAndLog(app::TGameform& g) {
+void SaveConfigAndLog(game::TGameform& g) {
   ExecuteLine(g, "astoprecord");
   g.console.ScriptLines = BuildConfigScript(g);
   // Only a start-up that ran config.cfg may replace it: one that failed

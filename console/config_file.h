@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-namespace app { class TGameform; }
+namespace game { class TGameform; }
 
 namespace console {
 
 // The lines of config.cfg for the current settings and keys: the 27 the
 // script has always kept, then the settings added since (sharedview).
-std::vector<std::string> BuildConfigScript(app::TGameform& g);
+std::vector<std::string> BuildConfigScript(game::TGameform& g);
 // Writes lines with CR LF to path through the temporary file
 // "<path>.tmp", renamed into place once it is complete; on any failure
 // returns false with the reason in *error, removes the temporary file and
@@ -23,6 +23,6 @@ bool WriteTextFile(const std::string& path, const std::vector<std::string>& line
 // FormDestroy's steps: stoprecord, config.cfg (only after the start-up ran
 // it), conlog.txt.  A failed write is reported on standard error and in
 // the log.
-void SaveConfigAndLog(app::TGameform& g);
+void SaveConfigAndLog(game::TGameform& g);
 
 }  // namespace console

@@ -2,7 +2,7 @@
 // scripts that feed lines back through the same entry.
 #include "console/interpreter.h"
 
-#include "app/gameform1.h"
+#include "game/gameform.h"
 #include "console/command_words.h"
 #include "console/commands.h"
 #include "paths/paths.h"
@@ -16,13 +16,13 @@ namespace {
 // A script is typed by hand: a few kilobytes.  A larger file is not one.
 constexpr uint64_t kMaxScriptBytes = 4 << 20;
 
-void ReportTooDeep(app::TGameform& g, const std::string& name) {
+void ReportTooDeep(game::TGameform& g, const std::string& name) {
   g.AddConsoleLine("exec " + name + ": " +
                    platform::Cp1251("слишком глубокая вложенность скриптов (больше ") +
                    std::to_string(kMaxScriptDepth) + platform::Cp1251("), скрипт не выполнен"));
 }
 
-void ReportTooLong(app::TGameform& g, const std::string& name) {
+void ReportTooLong(game::TGameform& g, const std::string& name) {
   g.AddConsoleLine("exec " + name + ": " + platform::Cp1251("скрипты выполнили больше ") +
                    std::to_string(kMaxScriptLines) +
                    platform::Cp1251(" строк, выполнение скриптов остановлено"));
@@ -30,10 +30,10 @@ void ReportTooLong(app::TGameform& g, const std::string& name) {
 
 }  // namespace
 
-void ExecuteLine(app::TGameform& g, const std::string& line) {
+void ExecuteLine(game::TGameform& g, const std::string& line) {
   const CommandWords words = CutWords(line);
   const std::string text = NormalizedText(words);
-  app::ConsoleState& console = g.console;
+  game::ConsoleState& console = g.console;
   console.ConsoleLines.push_back("]" + text);
   console.CommandHistory.push_back(text);
   console.HistoryIndex = static_cast<int>(console.CommandHistory.size()) - 1;
@@ -57,7 +57,7 @@ std::vector<std::string> SplitScriptLines(const std::string& text) {
   return lines;
 }
 
-void RunScript(app::TGameform& g, const std::string& name) {
+void RunScript(game::TGameform& g, const std::string& name) {
   // Scripts live in baseru/ itself; a name that could reach elsewhere is
   // treated like a missing file.
   if (!platform::IsNameInsideFolder(name, /*subfolders=*/false)) return;
@@ -66,7 +66,7 @@ void RunScript(app::TGameform& g, const std::string& name) {
     if (path.empty()) path = platform::FindRegularFileNoCase(root, name + ".cfg");
   std::string text;
   if (path.empty() || !platform::ReadRegularFile(path, kMaxScriptBytes, &text)) return;
-  app::ConsoleState& console = g.console;
+  game::ConsoleState& console = g.console;
   if (console.exec_depth >= kMaxScriptDepth) {
     ReportTooDeep(g, name);
     return;
@@ -90,5 +90,7 @@ void RunScript(app::TGameform& g, const std::string& name) {
     console.script_lines = 0;
   }
 }
+
+void InstallHooks(game::TGameform& g) { g.hooks.run_console_line = ExecuteLine; }
 
 }  // namespace console

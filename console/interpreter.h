@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace app {
+namespace game {
 class TGameform;
 }
 
@@ -27,7 +27,9 @@ constexpr int64_t kMaxScriptLines = 20000;
 
 // Executes one line; its first character is the prompt position and is
 // skipped whatever it is.
-void ExecuteLine(app::TGameform& g, const std::string& line);
+void ExecuteLine(game::TGameform& g, const std::string& line);
+// Lets the game run console lines (game::Hooks::run_console_line).
+void InstallHooks(game::TGameform& g);
 // The number reader of every numeric setting.
 int32_t ParseSetting(const std::string& text, int32_t low, int32_t high);
 
@@ -35,7 +37,7 @@ int32_t ParseSetting(const std::string& text, int32_t low, int32_t high);
 // file name's letter case does not matter.  A missing file, one that is not
 // a regular file, or a name that would leave baseru/ (a path separator,
 // "..", a NUL byte), runs nothing and says nothing.
-void RunScript(app::TGameform& g, const std::string& name);
+void RunScript(game::TGameform& g, const std::string& name);
 // A script's text as lines: they end at CR LF, CR or LF; a last line
 // without an end counts, an empty text has none.
 std::vector<std::string> SplitScriptLines(const std::string& text);

@@ -4,7 +4,7 @@
 #include <array>
 #include <vector>
 
-#include "app/gameform1.h"
+#include "game/gameform.h"
 #include "console/command_words.h"
 
 namespace console {
@@ -65,11 +65,11 @@ struct ActionEntry {
 // In the order bind compares them; the turn names of player 2 are second
 // names of its step states (player 2 turns with the mouse).
 constexpr ActionEntry kActions[] = {
-    {"p1turnleft", kP1TurnLeft}, {"p1turnright", kP1TurnRight}, {"p1goforward", kP1Forward},
-    {"p1goback", kP1Back},       {"p1fire", kP1Fire},           {"p1changeweapon", kP1ChangeWeapon},
-    {"p2turnleft", kP2StepLeft}, {"p2turnright", kP2StepRight}, {"p2goforward", kP2Forward},
-    {"p2goback", kP2Back},       {"p1stepleft", kP1StepLeft},   {"p1stepright", kP1StepRight},
-    {"p2stepleft", kP2StepLeft}, {"p2stepright", kP2StepRight},
+    {"p1turnleft", game::kP1TurnLeft}, {"p1turnright", game::kP1TurnRight}, {"p1goforward", game::kP1Forward},
+    {"p1goback", game::kP1Back},       {"p1fire", game::kP1Fire},           {"p1changeweapon", game::kP1ChangeWeapon},
+    {"p2turnleft", game::kP2StepLeft}, {"p2turnright", game::kP2StepRight}, {"p2goforward", game::kP2Forward},
+    {"p2goback", game::kP2Back},       {"p1stepleft", game::kP1StepLeft},   {"p1stepright", game::kP1StepRight},
+    {"p2stepleft", game::kP2StepLeft}, {"p2stepright", game::kP2StepRight},
 };
 
 struct DefaultKey {
@@ -78,10 +78,10 @@ struct DefaultKey {
 };
 
 constexpr DefaultKey kDefaultKeys[] = {
-    {kP2Forward, 38},          {kP2Back, 40},     {kP2StepLeft, 37}, {kP2StepRight, 39},
-    {kP1Forward, 87},          {kP1TurnLeft, 72}, {kP1Back, 83},     {kP1TurnRight, 75},
-    {kP1ChangeWeapon, 85},     {kP1Fire, 74},     {kP1StepLeft, 65}, {kP1StepRight, 68},
-    {kP2ChangeWeaponShown, 2}, {kP2FireShown, 1},
+    {game::kP2Forward, 38},          {game::kP2Back, 40},     {game::kP2StepLeft, 37}, {game::kP2StepRight, 39},
+    {game::kP1Forward, 87},          {game::kP1TurnLeft, 72}, {game::kP1Back, 83},     {game::kP1TurnRight, 75},
+    {game::kP1ChangeWeapon, 85},     {game::kP1Fire, 74},     {game::kP1StepLeft, 65}, {game::kP1StepRight, 68},
+    {game::kP2ChangeWeaponShown, 2}, {game::kP2FireShown, 1},
 };
 
 }  // namespace
@@ -100,7 +100,7 @@ int KeyCodeByName(const std::string& name) {
   return 0;
 }
 
-void Bind(app::TGameform& g, const std::string& key_name, const std::string& action) {
+void Bind(game::TGameform& g, const std::string& key_name, const std::string& action) {
   const std::string name = UpperAscii(key_name);
   for (const ActionEntry& entry : kActions) {
     if (action == entry.name) {
@@ -109,7 +109,7 @@ void Bind(app::TGameform& g, const std::string& key_name, const std::string& act
   }
 }
 
-void SetDefaultKeys(app::TGameform& g) {
+void SetDefaultKeys(game::TGameform& g) {
   for (auto& slots : g.KeyAssignment) {
     for (uint16_t& code : slots) code = 0;
   }

@@ -1,7 +1,7 @@
 # libFuzzer targets: one executable per fuzz/fuzz_*.cpp, built with clang.
 # The game's libraries get coverage instrumentation too, or the fuzzers
 # would only see their own harness.
-foreach(library kb_platform kb_core)
+foreach(library kb_platform kb_paths kb_game kb_console kb_net kb_core)
   target_compile_options(${library} PRIVATE -fsanitize=fuzzer-no-link
     -fsanitize-coverage-ignorelist=${CMAKE_SOURCE_DIR}/fuzz/coverage_ignore.txt)
 endforeach()

@@ -4,15 +4,15 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "app/gameform1.h"
-#include "app/match_screen.h"
+#include "game/gameform.h"
+#include "game/controls.h"
 #include "paths/paths.h"
 #include "console/keys.h"
 #include "net/map_store.h"
 #include "net/net.h"
 #include "net/roles.h"
 #include "platform/text_codec.h"
-#include "world/demo.h"
+#include "game/world/demo.h"
 
 namespace net {
 
@@ -24,7 +24,7 @@ uint32_t FramesReceived(const NetState& s) {
   return f;
 }
 
-void OpenRecording(app::TGameform& g, NetState& s, const world::DemoHeader& header) {
+void OpenRecording(game::TGameform& g, NetState& s, const world::DemoHeader& header) {
   if (s.record) std::fclose(s.record);
   s.record = nullptr;
   if (s.record_name.empty()) return;
@@ -41,7 +41,7 @@ void OpenRecording(app::TGameform& g, NetState& s, const world::DemoHeader& head
 
 // The match begins here as a replay of the stream, on the local copy of
 // the host's map.
-void BeginStream(app::TGameform& g, NetState& s) {
+void BeginStream(game::TGameform& g, NetState& s) {
   world::DemoHeader header = s.match->header;
   header.map = s.local_map;
   uint8_t tables[world::kDemoTablesSize];
@@ -49,7 +49,7 @@ void BeginStream(app::TGameform& g, NetState& s) {
   std::copy(s.match->death_anim, s.match->death_anim + 101, tables + 101);
   std::copy(s.match->spread, s.match->spread + 101, tables + 202);
   world::StartStreamReplay(g, header, tables);
-  if (g.GameState != app::gsMatch || !g.Replaying) {
+  if (g.GameState != game::gsMatch || !g.Replaying) {
     EndClient(g, s, platform::Cp1251("Карта хоста не загружается: ") + s.local_map);
     return;
   }
@@ -63,7 +63,7 @@ void BeginStream(app::TGameform& g, NetState& s) {
   OpenRecording(g, s, header);
 }
 
-void OnMatchStart(app::TGameform& g, NetState& s, const MatchStart& m) {
+void OnMatchStart(game::TGameform& g, NetState& s, const MatchStart& m) {
   if (s.match && s.match->match_id == m.match_id && s.stage != ClientStage::kWaitingForMatch)
     return;
   s.match = m;
@@ -80,7 +80,7 @@ void OnMatchStart(app::TGameform& g, NetState& s, const MatchStart& m) {
   SendMessage(s, s.host, MapRequest{m.map_crc}, true);
 }
 
-void OnMapChunk(app::TGameform& g, NetState& s, const MapChunk& m) {
+void OnMapChunk(game::TGameform& g, NetState& s, const MapChunk& m) {
   if (s.stage != ClientStage::kFetchingMap || !s.match || m.map_crc != s.match->map_crc ||
       m.total != s.match->map_size || m.offset != s.download.size())
     return;
@@ -114,14 +114,14 @@ void OnFrames(NetState& s, const Frames& m) {
   }
 }
 
-void OnRefuse(app::TGameform& g, NetState& s, const Refuse& m) {
+void OnRefuse(game::TGameform& g, NetState& s, const Refuse& m) {
   const char* text = "Хост отказал: сервер полон";
   if (m.reason == RefuseReason::kVersion) text = "Хост отказал: другая версия игры или протокола";
   if (m.reason == RefuseReason::kPlayerTaken) text = "Хост отказал: место игрока 2 занято";
   EndClient(g, s, platform::Cp1251(text));
 }
 
-void Handle(app::TGameform& g, NetState& s, const Message& m) {
+void Handle(game::TGameform& g, NetState& s, const Message& m) {
   if (const auto* welcome = std::get_if<Welcome>(&m)) {
     if (s.stage == ClientStage::kConnecting) {
       s.stage = ClientStage::kWaitingForMatch;
@@ -143,31 +143,31 @@ void Handle(app::TGameform& g, NetState& s, const Message& m) {
 
 // The player's controls of this frame: its keys, its own mouse and
 // sensitivity; nothing while it is not looking at the match.
-uint8_t TakeButtons(app::TGameform& g, NetState& s) {
-  if (s.client_role != Role::kPlayer || !IsStreamReplay(g) || g.GameState != app::gsMatch) return 0;
-  app::UpdateInput(g);
+uint8_t TakeButtons(game::TGameform& g, NetState& s) {
+  if (s.client_role != Role::kPlayer || !IsStreamReplay(g) || g.GameState != game::gsMatch) return 0;
+  game::UpdateInput(g);
   int divisor = 16 - g.settings.msensitivity;
   if (divisor < 1) divisor = 1;
   s.local.turn_total += g.backend.TakeMouseOffsetX() / divisor;
   uint8_t buttons = 0;
-  if (g.InputStates[console::kP2Forward]) buttons |= kButtonForward;
-  if (g.InputStates[console::kP2Back]) buttons |= kButtonBack;
-  if (g.InputStates[console::kP2StepLeft]) buttons |= kButtonStepLeft;
-  if (g.InputStates[console::kP2StepRight]) buttons |= kButtonStepRight;
+  if (g.InputStates[game::kP2Forward]) buttons |= kButtonForward;
+  if (g.InputStates[game::kP2Back]) buttons |= kButtonBack;
+  if (g.InputStates[game::kP2StepLeft]) buttons |= kButtonStepLeft;
+  if (g.InputStates[game::kP2StepRight]) buttons |= kButtonStepRight;
   if (s.local.fire) buttons |= kButtonFire;
   return buttons;
 }
 
 }  // namespace
 
-void EndClient(app::TGameform& g, NetState& s, const std::string& reason_cp1251) {
+void EndClient(game::TGameform& g, NetState& s, const std::string& reason_cp1251) {
   if (s.stage == ClientStage::kEnded) return;
   if (IsStreamReplay(g) || s.stage == ClientStage::kFetchingMap || g.Replaying) {
     if (IsStreamReplay(g)) {
       g.MatchActive = 0;
       g.Replaying = 0;
     }
-    g.GameState = app::gsMainMenu;
+    g.GameState = game::gsMainMenu;
     g.menu.MenuItem = 1;
   }
   s.stage = ClientStage::kEnded;
@@ -178,7 +178,7 @@ void EndClient(app::TGameform& g, NetState& s, const std::string& reason_cp1251)
   ShowNotice(g, reason_cp1251);
 }
 
-void ClientReceive(app::TGameform& g, NetState& s, const SessionEvent& event) {
+void ClientReceive(game::TGameform& g, NetState& s, const SessionEvent& event) {
   if (s.stage == ClientStage::kEnded) return;
   switch (event.kind) {
     case SessionEvent::Kind::kConnected:
@@ -204,7 +204,7 @@ void ClientReceive(app::TGameform& g, NetState& s, const SessionEvent& event) {
   }
 }
 
-void ClientTick(app::TGameform& g, NetState& s) {
+void ClientTick(game::TGameform& g, NetState& s) {
   if (s.stage == ClientStage::kEnded) return;
   if (Clock::now() - s.last_heard > kSilenceLimit) {
     EndClient(g, s, platform::Cp1251("Хост молчит 5 секунд: связь потеряна"));
@@ -221,12 +221,12 @@ void ClientTick(app::TGameform& g, NetState& s) {
   SendMessage(s, s.host, m, false);
 }
 
-bool TakeMouseButton(app::TGameform& g, int button, bool down) {
+bool TakeMouseButton(game::TGameform& g, int button, bool down) {
   NetState* s = g.net.get();
   if (!s) return false;
   if (s->role == NetRole::kHost) return button == 1 || button == 2;  // player 2 is remote
   if (s->client_role != Role::kPlayer || !IsStreamReplay(g)) return false;
-  if (g.GameState != app::gsMatch) return true;
+  if (g.GameState != game::gsMatch) return true;
   if (!down) {
     s->local.fire = false;  // any release, as the game's own mouse does
   } else if (button == 1) {

@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "app/gameform1.h"
+#include "game/gameform.h"
 #include "net/net.h"
 #include "net/net_state.h"
 #include "platform/text_codec.h"
@@ -13,10 +13,10 @@ namespace net {
 
 namespace {
 
-void Join(app::TGameform& g, const console::CommandWords& w, Role role) {
+void Join(game::TGameform& g, const std::string& raw_address, Role role) {
   std::string address;
   uint16_t port = 0;
-  if (!ParseAddress(w.raw_second, &address, &port)) {
+  if (!ParseAddress(raw_address, &address, &port)) {
     g.AddConsoleLine(platform::Cp1251("Адрес: <адрес>[:порт]"));
     return;
   }
@@ -39,13 +39,11 @@ std::string Rate(const NetState& s) {
   return text;
 }
 
-}  // namespace
-
-void HostCommand(app::TGameform& g, const console::CommandWords& w) {
+void HostCommand(game::TGameform& g, const std::string& port_text) {
   uint16_t port = kDefaultPort;
-  if (!w.second.empty()) {
+  if (!port_text.empty()) {
     std::string unused;
-    if (!ParseAddress("-:" + w.second, &unused, &port)) {
+    if (!ParseAddress("-:" + port_text, &unused, &port)) {
       g.AddConsoleLine(platform::Cp1251("Порт: 1..65535"));
       return;
     }
@@ -54,23 +52,26 @@ void HostCommand(app::TGameform& g, const console::CommandWords& w) {
   if (!StartHost(g, port, &error)) g.AddConsoleLine(error);
 }
 
-void ConnectCommand(app::TGameform& g, const console::CommandWords& w) {
-  Join(g, w, Role::kPlayer);
-}
-
-void SpectateCommand(app::TGameform& g, const console::CommandWords& w) {
-  Join(g, w, Role::kSpectator);
-}
-
-void DisconnectCommand(app::TGameform& g, const console::CommandWords&) {
+void Disconnect(game::TGameform& g) {
   if (!g.net) return;
   Stop(g);
   g.AddConsoleLine(platform::Cp1251("Сеть отключена"));
 }
 
-void NetStatusCommand(app::TGameform& g, const console::CommandWords&) { AddStatusLines(g); }
+}  // namespace
 
-void AddStatusLines(app::TGameform& g) {
+void RunNetworkCommand(game::TGameform& g, const std::string& command, const std::string& argument,
+                       const std::string& raw_argument) {
+  if (command == "host") HostCommand(g, argument);
+  if (command == "connect") Join(g, raw_argument, Role::kPlayer);
+  if (command == "spectate") Join(g, raw_argument, Role::kSpectator);
+  if (command == "disconnect") Disconnect(g);
+  if (command == "netstatus") AddStatusLines(g);
+}
+
+void InstallHooks(game::TGameform& g) { g.hooks.network_command = RunNetworkCommand; }
+
+void AddStatusLines(game::TGameform& g) {
   const NetState* s = g.net.get();
   if (!s) {
     g.AddConsoleLine(platform::Cp1251("сеть: выключена"));

@@ -1,5 +1,6 @@
-// Console commands of network play, run from the command table
-// (console/commands.cpp) like every other command.
+// Console commands of network play.  Their names stand in the console's
+// command table with the other commands; the console reaches them through
+// the game's network-command hook, which InstallHooks sets.
 //   host [port]                 start hosting (default port kDefaultPort)
 //   connect <address>[:port]    join as player 2
 //   spectate <address>[:port]   join as a spectator
@@ -7,18 +8,18 @@
 //   netstatus                   round trip, loss, frames behind, bad packets
 #pragma once
 
-#include "console/command_words.h"
+#include <string>
 
-namespace app {
+namespace game {
 class TGameform;
 }
 
 namespace net {
 
-void HostCommand(app::TGameform& g, const console::CommandWords& w);
-void ConnectCommand(app::TGameform& g, const console::CommandWords& w);
-void SpectateCommand(app::TGameform& g, const console::CommandWords& w);
-void DisconnectCommand(app::TGameform& g, const console::CommandWords& w);
-void NetStatusCommand(app::TGameform& g, const console::CommandWords& w);
+// One network command by name; argument lowered, raw_argument as typed.
+void RunNetworkCommand(game::TGameform& g, const std::string& command, const std::string& argument,
+                       const std::string& raw_argument);
+// Makes the game's network-command hook run RunNetworkCommand.
+void InstallHooks(game::TGameform& g);
 
 }  // namespace net

@@ -6,8 +6,8 @@
 // lost packet costs nothing but the next one's size.
 #include <algorithm>
 
-#include "app/gameform1.h"
-#include "combat/weapons.h"
+#include "game/gameform.h"
+#include "game/combat/weapons.h"
 #include "console/keys.h"
 #include "net/map_store.h"
 #include "net/net.h"
@@ -37,7 +37,7 @@ bool PlayerTaken(const NetState& s) {
                      [](const RemotePeer& p) { return p.welcomed && p.role == Role::kPlayer; });
 }
 
-void Forget(app::TGameform& g, NetState& s, PeerId id, const char* why_utf8) {
+void Forget(game::TGameform& g, NetState& s, PeerId id, const char* why_utf8) {
   RemotePeer* p = FindPeer(s, id);
   if (!p) return;
   if (p->welcomed && p->role == Role::kPlayer) {
@@ -49,7 +49,7 @@ void Forget(app::TGameform& g, NetState& s, PeerId id, const char* why_utf8) {
   s.peers.erase(s.peers.begin() + (p - s.peers.data()));
 }
 
-void Refuse(app::TGameform& g, NetState& s, RemotePeer& p, RefuseReason reason) {
+void Refuse(game::TGameform& g, NetState& s, RemotePeer& p, RefuseReason reason) {
   SendMessage(s, p.id, net::Refuse{reason}, true);
   s.session.Disconnect(p.id);
   const char* text = reason == RefuseReason::kVersion ? "Отклонён клиент другой версии игры"
@@ -58,7 +58,7 @@ void Refuse(app::TGameform& g, NetState& s, RemotePeer& p, RefuseReason reason) 
   s.peers.erase(s.peers.begin() + (&p - s.peers.data()));
 }
 
-void OnHello(app::TGameform& g, NetState& s, RemotePeer& p, const Hello& m) {
+void OnHello(game::TGameform& g, NetState& s, RemotePeer& p, const Hello& m) {
   if (p.welcomed) return;
   if (m.protocol != kProtocolVersion || m.game_version != kGameVersion) {
     Refuse(g, s, p, RefuseReason::kVersion);
@@ -109,7 +109,7 @@ void OnMapRequest(NetState& s, RemotePeer& p, const MapRequest& m) {
   if (s.head && m.map_crc == s.head->map_crc && !s.map_bytes.empty()) p.map_offset = 0;
 }
 
-void Handle(app::TGameform& g, NetState& s, RemotePeer& p, const Message& m) {
+void Handle(game::TGameform& g, NetState& s, RemotePeer& p, const Message& m) {
   p.last_heard = Clock::now();
   if (const auto* hello = std::get_if<Hello>(&m)) {
     OnHello(g, s, p, *hello);
@@ -124,7 +124,7 @@ void Handle(app::TGameform& g, NetState& s, RemotePeer& p, const Message& m) {
 
 // The demo head of the match that has just started, as a recording's
 // header would hold it.
-bool MakeHead(app::TGameform& g, NetState& s) {
+bool MakeHead(game::TGameform& g, NetState& s) {
   const auto& maps = g.menu.MapList;
   const int index = g.menu.MapIndex;
   if (index < 0 || index >= static_cast<int>(maps.size())) return false;
@@ -162,7 +162,7 @@ bool MakeHead(app::TGameform& g, NetState& s) {
 }
 
 // A live match that has just started gets streamed from its frame 0.
-void NoticeNewMatch(app::TGameform& g, NetState& s) {
+void NoticeNewMatch(game::TGameform& g, NetState& s) {
   if (g.MatchSerial == s.match_serial || !g.MatchActive || g.Replaying || g.MatchFrames != 0)
     return;
   s.match_serial = g.MatchSerial;
@@ -194,7 +194,7 @@ void SendMapChunks(NetState& s, RemotePeer& p) {
 
 }  // namespace
 
-void HostReceive(app::TGameform& g, NetState& s, const SessionEvent& event) {
+void HostReceive(game::TGameform& g, NetState& s, const SessionEvent& event) {
   switch (event.kind) {
     case SessionEvent::Kind::kConnected:
       if (!FindPeer(s, event.peer))
@@ -218,7 +218,7 @@ void HostReceive(app::TGameform& g, NetState& s, const SessionEvent& event) {
   }
 }
 
-void HostTick(app::TGameform& g, NetState& s) {
+void HostTick(game::TGameform& g, NetState& s) {
   const auto now = Clock::now();
   std::vector<PeerId> silent;
   for (const RemotePeer& p : s.peers)
@@ -230,7 +230,7 @@ void HostTick(app::TGameform& g, NetState& s) {
   NoticeNewMatch(g, s);
 }
 
-void HostSendFrames(app::TGameform&, NetState& s) {
+void HostSendFrames(game::TGameform&, NetState& s) {
   for (RemotePeer& p : s.peers) {
     if (!p.welcomed) continue;
     SendMapChunks(s, p);
@@ -255,42 +255,36 @@ void HostSendFrames(app::TGameform&, NetState& s) {
 
 // Player 2's newest controls become its input states for this frame;
 // without a player it stands.
-void ApplyRemoteControls(app::TGameform& g) {
+void ApplyRemoteControls(game::TGameform& g) {
   NetState* s = g.net.get();
   if (!s || s->role != NetRole::kHost) return;
   RemoteControls& c = s->controls;
   const bool connected = PlayerTaken(*s);
   const uint8_t buttons = connected ? c.buttons : 0;
-  g.InputStates[console::kP2Forward] = (buttons & kButtonForward) ? 1 : 0;
-  g.InputStates[console::kP2Back] = (buttons & kButtonBack) ? 1 : 0;
-  g.InputStates[console::kP2StepLeft] = (buttons & kButtonStepLeft) ? 1 : 0;
-  g.InputStates[console::kP2StepRight] = (buttons & kButtonStepRight) ? 1 : 0;
+  g.InputStates[game::kP2Forward] = (buttons & kButtonForward) ? 1 : 0;
+  g.InputStates[game::kP2Back] = (buttons & kButtonBack) ? 1 : 0;
+  g.InputStates[game::kP2StepLeft] = (buttons & kButtonStepLeft) ? 1 : 0;
+  g.InputStates[game::kP2StepRight] = (buttons & kButtonStepRight) ? 1 : 0;
   g.MouseFire = (buttons & kButtonFire) ? 1 : 0;
-  s->pending_turn = 0;
+  // Player 2 turns by the link's travel, not the local mouse, even when
+  // nobody is connected.
+  g.remote = game::RemoteSteering{true, 0};
   if (!connected || !c.started) return;
   // Whole turns change nothing; the rest is turned at once.
-  s->pending_turn = static_cast<int>((static_cast<int64_t>(c.turn_total) - c.turn_applied) % 360);
+  g.remote.turn = static_cast<int>((static_cast<int64_t>(c.turn_total) - c.turn_applied) % 360);
   c.turn_applied = c.turn_total;
   const uint32_t presses = std::min(c.presses - c.presses_applied, kMaxPressesPerFrame);
   for (uint32_t i = 0; i < presses; ++i) combat::NextWeapon2(g);
   c.presses_applied += presses;
 }
 
-bool TakeRemoteTurn(app::TGameform& g, int* turn) {
-  NetState* s = g.net.get();
-  if (!s || s->role != NetRole::kHost) return false;
-  *turn = s->pending_turn;
-  s->pending_turn = 0;
-  return true;
-}
-
-bool StreamsFrames(const app::TGameform& g) {
+bool StreamsFrames(const game::TGameform& g) {
   const NetState* s = g.net.get();
   return s && s->role == NetRole::kHost && s->head && g.MatchSerial == s->match_serial &&
          !g.Replaying;
 }
 
-void StreamFrame(app::TGameform& g, const uint8_t frame[kFrameBytes]) {
+void StreamFrame(game::TGameform& g, const uint8_t frame[kFrameBytes]) {
   NetState* s = g.net.get();
   if (!StreamsFrames(g) || s->history.size() >= kMaxHistoryFrames) return;
   Frame f;

@@ -5,13 +5,11 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "app/gameform1.h"
+#include "game/gameform.h"
 #include "net/roles.h"
 #include "platform/text_codec.h"
 
 namespace net {
-
-void NetStateDeleter::operator()(NetState* state) const { delete state; }
 
 NetState::~NetState() {
   if (record) std::fclose(record);
@@ -20,7 +18,7 @@ NetState::~NetState() {
 
 namespace {
 
-NetState* State(const app::TGameform& g) { return g.net.get(); }
+NetState* State(const game::TGameform& g) { return g.net.get(); }
 
 }  // namespace
 
@@ -30,9 +28,9 @@ void SendMessage(NetState& s, PeerId peer, const Message& m, bool reliable) {
   s.session.Send(peer, bytes, reliable);
 }
 
-bool StartHost(app::TGameform& g, uint16_t port, std::string* error) {
+bool StartHost(game::TGameform& g, uint16_t port, std::string* error) {
   Stop(g);
-  auto state = std::unique_ptr<NetState, NetStateDeleter>(new NetState);
+  auto state = std::make_shared<NetState>();
   state->role = NetRole::kHost;
   std::string why;
   if (!state->session.Listen(port, &why)) {
@@ -47,10 +45,10 @@ bool StartHost(app::TGameform& g, uint16_t port, std::string* error) {
   return true;
 }
 
-bool StartClient(app::TGameform& g, const std::string& address, uint16_t port, Role role,
+bool StartClient(game::TGameform& g, const std::string& address, uint16_t port, Role role,
                  std::string* error) {
   Stop(g);
-  auto state = std::unique_ptr<NetState, NetStateDeleter>(new NetState);
+  auto state = std::make_shared<NetState>();
   state->role = role == Role::kPlayer ? NetRole::kPlayer : NetRole::kSpectator;
   state->client_role = role;
   state->record_name = g.menu.RecordDemoName;
@@ -66,37 +64,37 @@ bool StartClient(app::TGameform& g, const std::string& address, uint16_t port, R
   return true;
 }
 
-void Stop(app::TGameform& g) {
+void Stop(game::TGameform& g) {
   if (!g.net) return;
   if (IsStreamReplay(g)) {
     g.MatchActive = 0;
     g.Replaying = 0;
-    g.GameState = app::gsMainMenu;
+    g.GameState = game::gsMainMenu;
     g.menu.MenuItem = 1;
   }
   g.net.reset();
 }
 
-bool IsHost(const app::TGameform& g) { return State(g) && State(g)->role == NetRole::kHost; }
-bool IsClient(const app::TGameform& g) { return State(g) && State(g)->role != NetRole::kHost; }
+bool IsHost(const game::TGameform& g) { return State(g) && State(g)->role == NetRole::kHost; }
+bool IsClient(const game::TGameform& g) { return State(g) && State(g)->role != NetRole::kHost; }
 
-bool IsWelcomed(const app::TGameform& g) {
+bool IsWelcomed(const game::TGameform& g) {
   return IsClient(g) && State(g)->stage != ClientStage::kConnecting &&
          State(g)->stage != ClientStage::kEnded;
 }
 
-bool HasPlayer(const app::TGameform& g) {
+bool HasPlayer(const game::TGameform& g) {
   if (!IsHost(g)) return false;
   const auto& peers = State(g)->peers;
   return std::any_of(peers.begin(), peers.end(),
                      [](const RemotePeer& p) { return p.welcomed && p.role == Role::kPlayer; });
 }
 
-bool ClientEnded(const app::TGameform& g) {
+bool ClientEnded(const game::TGameform& g) {
   return IsClient(g) && State(g)->stage == ClientStage::kEnded;
 }
 
-void BeforeFrame(app::TGameform& g) {
+void BeforeFrame(game::TGameform& g) {
   NetState* s = State(g);
   if (!s) return;
   std::vector<SessionEvent> events;
@@ -114,14 +112,14 @@ void BeforeFrame(app::TGameform& g) {
     ClientTick(g, *s);
 }
 
-void AfterFrame(app::TGameform& g) {
+void AfterFrame(game::TGameform& g) {
   NetState* s = State(g);
   if (!s) return;
   if (s->role == NetRole::kHost) HostSendFrames(g, *s);
   s->session.Flush();
 }
 
-bool IsStreamReplay(const app::TGameform& g) {
+bool IsStreamReplay(const game::TGameform& g) {
   const NetState* s = State(g);
   return s && s->role != NetRole::kHost && s->stage == ClientStage::kPlaying && g.Replaying &&
          g.MatchSerial == s->stream_serial;
@@ -129,7 +127,7 @@ bool IsStreamReplay(const app::TGameform& g) {
 
 // Frames are played as they come; a client that has fallen behind (a
 // stall, a late join) catches up a few frames per tick.
-int FramesToPlay(app::TGameform& g) {
+int FramesToPlay(game::TGameform& g) {
   NetState* s = State(g);
   uint32_t ready = 0;
   for (uint32_t f = s->next_frame; s->pending.count(f); ++f) ++ready;
@@ -137,7 +135,7 @@ int FramesToPlay(app::TGameform& g) {
   return static_cast<int>(std::min<uint32_t>(40, 1 + (ready - 1) / 3));
 }
 
-void ReadStreamFrame(app::TGameform& g) {
+void ReadStreamFrame(game::TGameform& g) {
   NetState* s = State(g);
   auto it = s->pending.find(s->next_frame);
   if (it == s->pending.end()) return;  // FramesToPlay said there was one
@@ -152,7 +150,7 @@ void ReadStreamFrame(app::TGameform& g) {
 }
 
 // The game's own notice line, so network news looks like any other.
-void ShowNotice(app::TGameform& g, const std::string& cp1251) { g.Report(cp1251); }
+void ShowNotice(game::TGameform& g, const std::string& cp1251) { g.Report(cp1251); }
 
 bool ParseAddress(const std::string& text, std::string* address, uint16_t* port) {
   const size_t colon = text.rfind(':');

@@ -11,7 +11,7 @@
 //   FramesToPlay   a client in a streamed match: how many match frames to
 //                  run now (0 while waiting for the host);
 //   ReadStreamFrame  match frame step 1 of a streamed match;
-//   ApplyRemoteControls, TakeRemoteTurn  match frame step 5 on the host;
+//   ApplyRemoteControls  match frame step 5 on the host;
 //   StreamFrame    match frame step 16 on the host;
 //   AfterFrame     after the frame: the host's frames out;
 //   TakeMouseButton  mouse buttons, before the game sees them;
@@ -23,7 +23,7 @@
 
 #include "net/packets.h"
 
-namespace app {
+namespace game {
 class TGameform;
 }
 
@@ -33,44 +33,44 @@ struct NetState;
 
 // Both end any earlier role.  false with *error (Windows-1251) when the
 // port or address is unusable.
-bool StartHost(app::TGameform& g, uint16_t port, std::string* error);
-bool StartClient(app::TGameform& g, const std::string& address, uint16_t port, Role role,
+bool StartHost(game::TGameform& g, uint16_t port, std::string* error);
+bool StartClient(game::TGameform& g, const std::string& address, uint16_t port, Role role,
                  std::string* error);
 // Leaves the network: peers are told, the state is dropped.
-void Stop(app::TGameform& g);
+void Stop(game::TGameform& g);
 
-bool IsHost(const app::TGameform& g);
-bool IsClient(const app::TGameform& g);
+bool IsHost(const game::TGameform& g);
+bool IsClient(const game::TGameform& g);
 // A client that has been welcomed by its host.
-bool IsWelcomed(const app::TGameform& g);
+bool IsWelcomed(const game::TGameform& g);
 // The host has a player 2 connected.
-bool HasPlayer(const app::TGameform& g);
+bool HasPlayer(const game::TGameform& g);
 // A client whose link is gone (refused, timed out, host left).
-bool ClientEnded(const app::TGameform& g);
+bool ClientEnded(const game::TGameform& g);
 
-void BeforeFrame(app::TGameform& g);
-void AfterFrame(app::TGameform& g);
+void BeforeFrame(game::TGameform& g);
+void AfterFrame(game::TGameform& g);
 
-bool IsStreamReplay(const app::TGameform& g);
-int FramesToPlay(app::TGameform& g);
-void ReadStreamFrame(app::TGameform& g);
+bool IsStreamReplay(const game::TGameform& g);
+int FramesToPlay(game::TGameform& g);
+void ReadStreamFrame(game::TGameform& g);
 
-void ApplyRemoteControls(app::TGameform& g);
-// true while the host owns player 2: *turn is the degrees to turn now.
-bool TakeRemoteTurn(app::TGameform& g, int* turn);
-bool StreamsFrames(const app::TGameform& g);
-void StreamFrame(app::TGameform& g, const uint8_t frame[kFrameBytes]);
+// On the host: player 2's input states and turn (game::RemoteSteering)
+// from the client's newest controls.
+void ApplyRemoteControls(game::TGameform& g);
+bool StreamsFrames(const game::TGameform& g);
+void StreamFrame(game::TGameform& g, const uint8_t frame[kFrameBytes]);
 
 // true when the network took the button (the client's player 2, or the
 // host's mouse, which no longer steers player 2).
-bool TakeMouseButton(app::TGameform& g, int button, bool down);
+bool TakeMouseButton(game::TGameform& g, int button, bool down);
 
 // A line of text shown for a few seconds over whatever is drawn.
-void ShowNotice(app::TGameform& g, const std::string& cp1251);
+void ShowNotice(game::TGameform& g, const std::string& cp1251);
 
 // "netstatus": the role, peers, round trip, loss, frames behind, dropped
 // packets; one console line each.
-void AddStatusLines(app::TGameform& g);
+void AddStatusLines(game::TGameform& g);
 
 // Parses "address[:port]"; false for an empty address or a bad port.
 bool ParseAddress(const std::string& text, std::string* address, uint16_t* port);

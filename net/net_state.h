@@ -79,7 +79,6 @@ struct NetState {
   std::optional<MatchStart> head;
   std::vector<Frame> history;
   std::string map_bytes;  // the streamed map, for transfers
-  int pending_turn = 0;
 
   // Client.
   Role client_role = Role::kPlayer;

@@ -19,7 +19,7 @@
 #include <variant>
 #include <vector>
 
-#include "world/demo.h"
+#include "game/world/demo.h"
 
 namespace net {
 

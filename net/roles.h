@@ -7,7 +7,7 @@
 
 #include "net/net_state.h"
 
-namespace app {
+namespace game {
 class TGameform;
 }
 
@@ -16,13 +16,13 @@ namespace net {
 // Sends one message and counts its bytes.
 void SendMessage(NetState& s, PeerId peer, const Message& m, bool reliable);
 
-void HostReceive(app::TGameform& g, NetState& s, const SessionEvent& event);
-void HostTick(app::TGameform& g, NetState& s);
-void HostSendFrames(app::TGameform& g, NetState& s);
+void HostReceive(game::TGameform& g, NetState& s, const SessionEvent& event);
+void HostTick(game::TGameform& g, NetState& s);
+void HostSendFrames(game::TGameform& g, NetState& s);
 
-void ClientReceive(app::TGameform& g, NetState& s, const SessionEvent& event);
-void ClientTick(app::TGameform& g, NetState& s);
+void ClientReceive(game::TGameform& g, NetState& s, const SessionEvent& event);
+void ClientTick(game::TGameform& g, NetState& s);
 // Ends the client's link with a reason shown on screen and in the console.
-void EndClient(app::TGameform& g, NetState& s, const std::string& reason_cp1251);
+void EndClient(game::TGameform& g, NetState& s, const std::string& reason_cp1251);
 
 }  // namespace net

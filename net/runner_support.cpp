@@ -2,7 +2,7 @@
 
 #include <thread>
 
-#include "app/gameform1.h"
+#include "game/gameform.h"
 #include "net/net.h"
 
 namespace net {
@@ -12,16 +12,16 @@ namespace {
 constexpr auto kFrame = std::chrono::milliseconds(25);
 constexpr auto kPollStep = std::chrono::milliseconds(5);
 
-bool Ready(const app::TGameform& g, bool host) { return host ? HasPlayer(g) : IsWelcomed(g); }
+bool Ready(const game::TGameform& g, bool host) { return host ? HasPlayer(g) : IsWelcomed(g); }
 
 }  // namespace
 
-bool RunnerClock::WaitForFrame(app::TGameform& g, int64_t frame) {
+bool RunnerClock::WaitForFrame(game::TGameform& g, int64_t frame) {
   std::this_thread::sleep_until(start_ + frame * kFrame);
   return !ClientEnded(g);
 }
 
-std::unique_ptr<RunnerClock> StartForRunner(app::TGameform& g, const std::string& mode,
+std::unique_ptr<RunnerClock> StartForRunner(game::TGameform& g, const std::string& mode,
                                             const std::string& target, std::string* error) {
   const bool host = mode == "host";
   std::string address;

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-namespace app {
+namespace game {
 class TGameform;
 }
 
@@ -20,7 +20,7 @@ class RunnerClock {
  public:
   RunnerClock() : start_(std::chrono::steady_clock::now()) {}
   // Sleeps until frame's tick; false once a client has lost its host.
-  bool WaitForFrame(app::TGameform& g, int64_t frame);
+  bool WaitForFrame(game::TGameform& g, int64_t frame);
 
  private:
   std::chrono::steady_clock::time_point start_;
@@ -29,7 +29,7 @@ class RunnerClock {
 // mode "host": listens on target (a port) and waits up to 30 s for player 2;
 // "connect" / "spectate": joins target (address:port) and waits to be
 // welcomed.  Null with *error when that fails.
-std::unique_ptr<RunnerClock> StartForRunner(app::TGameform& g, const std::string& mode,
+std::unique_ptr<RunnerClock> StartForRunner(game::TGameform& g, const std::string& mode,
                                             const std::string& target, std::string* error);
 
 }  // namespace net

@@ -24,9 +24,28 @@ foreach(dir ${KB_TEST_DIRS})
   endif()
 endforeach()
 
-# No file outside platform/ may include an SDL header.
-add_test(NAME sdl_stays_in_platform
-  COMMAND ${CMAKE_COMMAND} -DROOT=${CMAKE_SOURCE_DIR} -P ${CMAKE_SOURCE_DIR}/tests/check_sdl_includes.cmake)
+# The data tests read the models' descriptions with an independent INI
+# reader, to check the files and not the game's own reader.
+if(TARGET test_data)
+  pkg_check_modules(INIH REQUIRED IMPORTED_TARGET inih)
+  target_link_libraries(test_data PRIVATE PkgConfig::INIH)
+endif()
+
+# The floors (KB_FLOORS in the top CMakeLists.txt): includes only go down,
+# SDL stays in platform/; the check is itself checked on a planted fault.
+string(REPLACE ";" "," kb_floors_arg "${KB_FLOORS}")
+add_test(NAME floors_include_only_below
+  COMMAND ${CMAKE_COMMAND} -DROOT=${CMAKE_SOURCE_DIR} -DFLOORS=${kb_floors_arg}
+          -P ${CMAKE_SOURCE_DIR}/tests/layers/check_layers.cmake)
+add_test(NAME floors_check_catches_upward_includes
+  COMMAND ${CMAKE_COMMAND} -DCHECK=${CMAKE_SOURCE_DIR}/tests/layers/check_layers.cmake
+          -DWORK=${CMAKE_BINARY_DIR}/floors-check -DFLOORS=${kb_floors_arg}
+          -P ${CMAKE_SOURCE_DIR}/tests/layers/check_layers_catches.cmake)
+# The game library links nothing but the floors below it: no SDL, ENet or
+# libav reach the simulation.
+add_test(NAME game_links_no_sdl_enet_or_libav
+  COMMAND ${CMAKE_COMMAND} "-DLINKS=$<JOIN:$<TARGET_PROPERTY:kb_game,LINK_LIBRARIES>,,>"
+          -P ${CMAKE_SOURCE_DIR}/tests/layers/check_game_links.cmake)
 
 # The video tests run kbtool and read its output back with libavformat.
 if(TARGET test_video)

@@ -24,7 +24,7 @@ class ConsoleTarget {
     game_.Reset();
     const std::string text(reinterpret_cast<const char*>(data), size);
     if (!WriteBytes(game_.Path("fuzz.cfg"), data, size)) return "cannot write the script";
-    app::TGameform& g = game_.g();
+    game::TGameform& g = game_.g();
     if (!game_.StartMatchOn("arena.kmp")) return "no match on arena.kmp";
 
     console::ExecuteLine(g, "]exec fuzz");

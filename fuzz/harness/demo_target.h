@@ -23,18 +23,18 @@ class DemoTarget {
     game_.Reset();
     if (!WriteBytes(game_.Path("demos/fuzz.kdm"), data, size))
       return "cannot write the scratch demo";
-    app::TGameform& g = game_.g();
+    game::TGameform& g = game_.g();
     g.menu.DemoList = {"fuzz.kdm"};
     g.menu.DemoIndex = 0;
-    g.GameState = app::gsReplayMenu;
+    g.GameState = game::gsReplayMenu;
     g.menu.MenuItem = kStartRow;
     app::FormKeyDown(g, kEnter, 0);
     std::string why = CheckGame(g);
-    for (int f = 0; f < kFrames && why.empty() && g.GameState == app::gsMatch; ++f) {
+    for (int f = 0; f < kFrames && why.empty() && g.GameState == game::gsMatch; ++f) {
       game_.Frame();
       why = CheckGame(g);
     }
-    if (why.empty() && g.GameState == app::gsMatch && !g.Replaying) why = "a replay turned live";
+    if (why.empty() && g.GameState == game::gsMatch && !g.Replaying) why = "a replay turned live";
     world::CloseDemoFile(g);
     return why;
   }

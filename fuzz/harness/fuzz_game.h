@@ -21,12 +21,12 @@
 
 #include "app/event_loop.h"
 #include "app/frame_loop.h"
-#include "app/gameform1.h"
+#include "game/gameform.h"
 #include "app/startup.h"
 #include "paths/paths.h"
 #include "platform/backend.h"
-#include "world/demo.h"
-#include "world/match_start.h"
+#include "game/world/demo.h"
+#include "game/world/match_start.h"
 
 namespace fuzz {
 
@@ -131,7 +131,7 @@ class FuzzGame {
   // Start-up, as the game does it; a fixed seed.  The settings and keys
   // after it are what Reset() goes back to.
   bool Start() {
-    game_ = std::make_unique<app::TGameform>(backend, root_.string());
+    game_ = std::make_unique<game::TGameform>(backend, root_.string());
     game_->rng.Seed(1);
     game_->keep_seed = true;
     const bool ok = app::FormCreate(*game_, {});
@@ -141,7 +141,7 @@ class FuzzGame {
     return ok;
   }
 
-  app::TGameform& g() { return *game_; }
+  game::TGameform& g() { return *game_; }
   std::string Root() const { return root_.string(); }
   std::string Path(const std::string& relative) const {
     return (root_ / "baseru" / relative).string();
@@ -152,11 +152,11 @@ class FuzzGame {
   // empty console and the same seed, so that inputs do not depend much on
   // each other.
   void Reset() {
-    app::TGameform& g = *game_;
+    game::TGameform& g = *game_;
     world::CloseDemoFile(g);
     g.demo.RecordingName.clear();
     g.menu.RecordDemoName.clear();
-    g.GameState = app::gsMainMenu;
+    g.GameState = game::gsMainMenu;
     g.MatchActive = 0;
     g.Replaying = 0;
     g.quit_requested = false;
@@ -181,13 +181,13 @@ class FuzzGame {
 
   // A match on the named map, as the new-game menu starts it.
   bool StartMatchOn(const std::string& map) {
-    app::TGameform& g = *game_;
+    game::TGameform& g = *game_;
     for (size_t i = 0; i < g.menu.MapList.size(); ++i) {
       if (g.menu.MapList[i] != map) continue;
       g.menu.MapIndex = static_cast<int>(i);
-      g.GameState = app::gsMatch;
+      g.GameState = game::gsMatch;
       world::StartMatch(g);
-      return g.GameState == app::gsMatch && g.MatchActive;
+      return g.GameState == game::gsMatch && g.MatchActive;
     }
     return false;
   }
@@ -203,9 +203,9 @@ class FuzzGame {
  private:
   fs::path data_;
   fs::path root_;
-  std::unique_ptr<app::TGameform> game_;
-  console::Settings settings_;
-  uint16_t keys_[app::kInputStates][app::kKeySlots] = {};
+  std::unique_ptr<game::TGameform> game_;
+  game::Settings settings_;
+  uint16_t keys_[game::kInputStates][game::kKeySlots] = {};
 };
 
 }  // namespace fuzz

@@ -10,7 +10,7 @@
 #include <sstream>
 #include <string>
 
-#include "app/gameform1.h"
+#include "game/gameform.h"
 
 namespace fuzz {
 
@@ -41,7 +41,7 @@ std::string CheckParticles(const char* name, const combat::Particle (&particles)
   return "";
 }
 
-inline std::string CheckPlayer(const app::TGameform& g, int n, const world::Tplayer& p) {
+inline std::string CheckPlayer(const game::TGameform& g, int n, const world::Tplayer& p) {
   std::ostringstream why;
   why << "player " << n << ": ";
   const world::Tmap* map = g.world.map.get();
@@ -73,7 +73,7 @@ inline std::string CheckPlayer(const app::TGameform& g, int n, const world::Tpla
 
 }  // namespace invariants_detail
 
-inline std::string CheckGame(const app::TGameform& g) {
+inline std::string CheckGame(const game::TGameform& g) {
   using namespace invariants_detail;
   const uint16_t state = g.GameState;
   if (state == 0 || (state & (state - 1)) != 0) return "game state " + std::to_string(state);
@@ -84,10 +84,10 @@ inline std::string CheckGame(const app::TGameform& g) {
       for (const world::ItemCell& cell : column)
         if (cell.RespawnTimer < 0) return "item respawn timer " + std::to_string(cell.RespawnTimer);
   }
-  const app::WorldState& w = g.world;
+  const game::WorldState& w = g.world;
   for (int index : {w.SpawnIndex, w.DeathAnimIndex, w.SpreadIndex})
     if (index < 0 || index > 100) return "table index " + std::to_string(index);
-  if (g.MatchActive && g.GameState == app::gsMatch) {
+  if (g.MatchActive && g.GameState == game::gsMatch) {
     if (!w.map) return "match without a map";
     for (int n = 1; n <= 2; ++n) {
       const world::Tplayer* p = w.Player(n);

@@ -10,9 +10,9 @@
 #include "console/interpreter.h"
 #include "fuzz/harness/fuzz_game.h"
 #include "fuzz/harness/invariants.h"
-#include "world/map.h"
-#include "world/map_check.h"
-#include "world/map_text.h"
+#include "game/world/map.h"
+#include "game/world/map_check.h"
+#include "game/world/map_text.h"
 
 namespace fuzz {
 
@@ -70,7 +70,7 @@ class KmpTarget {
     if (!WriteBytes(game_.Path("maps/" + std::string(kMapName)), data, size))
       return "cannot write the scratch map";
     game_.Reset();
-    app::TGameform& g = game_.g();
+    game::TGameform& g = game_.g();
     g.settings.p1bot = 1;
     g.settings.ksensitivity = 5;
     if (!game_.StartMatchOn(kMapName)) return "a map ParseKmp took does not start a match";

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "world/map_text.h"
+#include "game/world/map_text.h"
 
 namespace fuzz {
 

@@ -10,11 +10,11 @@
 
 #include <string>
 
-#include "combat/damage.h"
+#include "game/combat/damage.h"
 #include "console/interpreter.h"
 #include "fuzz/harness/fuzz_game.h"
 #include "fuzz/harness/invariants.h"
-#include "world/models.h"
+#include "game/world/models.h"
 
 namespace fuzz {
 
@@ -55,7 +55,7 @@ class ModelTarget {
     if (index_ < 0) return "the scratch model is not in the model list";
     game_.Reset();
     if (!WriteBytes(game_.Path("models/fuzz/fuzz.kmd"), data, size)) return "cannot write the .kmd";
-    app::TGameform& g = game_.g();
+    game::TGameform& g = game_.g();
     if (!game_.StartMatchOn("arena.kmp")) return "no match on arena.kmp";
 
     const world::ModelRecord before = g.models[1];

@@ -27,8 +27,8 @@
 #include "console/interpreter.h"
 #include "fuzz/harness/fuzz_game.h"
 #include "fuzz/harness/invariants.h"
-#include "world/demo.h"
-#include "world/player.h"
+#include "game/world/demo.h"
+#include "game/world/player.h"
 
 namespace fuzz {
 
@@ -97,7 +97,7 @@ struct SoakReport {
 };
 
 // Heap held by the console log and the command history, in kB.
-inline int64_t ConsoleKb(const app::TGameform& g) {
+inline int64_t ConsoleKb(const game::TGameform& g) {
   size_t bytes = 0;
   for (const auto* lines : {&g.console.ConsoleLines, &g.console.CommandHistory}) {
     bytes += lines->capacity() * sizeof(std::string);
@@ -143,7 +143,7 @@ class Soak {
       ++report_.start_failures;
       return report_;
     }
-    app::TGameform& g = game_.g();
+    game::TGameform& g = game_.g();
     g.rng.Seed(options_.seed);
     console::ExecuteLine(g, "]p1bot 1");
     console::ExecuteLine(g, "]ksensitivity 5");
@@ -213,13 +213,13 @@ class Soak {
   }
 
   std::string MapName() {
-    const app::TGameform& g = game_.g();
+    const game::TGameform& g = game_.g();
     const int i = g.menu.MapIndex;
     return i >= 0 && i < static_cast<int>(g.menu.MapList.size()) ? g.menu.MapList[i] : "?";
   }
 
   void PlayMatch(int map, bool record) {
-    app::TGameform& g = game_.g();
+    game::TGameform& g = game_.g();
     // The headless device's list of played sounds is the tests' record,
     // not the game's memory.
     game_.backend.Recorder().Played().clear();
@@ -229,10 +229,10 @@ class Soak {
     g.settings.MenuTimeLimit = OneIn(4) ? 1 : 0;
     // The new-game menu's start row, as a player would choose it.
     g.menu.MapIndex = map;
-    g.GameState = app::gsNewGame;
+    g.GameState = game::gsNewGame;
     g.menu.MenuItem = kStartRow;
     app::FormKeyDown(g, kEnter, 0);
-    if (g.GameState != app::gsMatch || !g.MatchActive) {
+    if (g.GameState != game::gsMatch || !g.MatchActive) {
       ++report_.start_failures;
       Fail("no match started on " + MapName());
       return;
@@ -242,13 +242,13 @@ class Soak {
     if (recording) ++report_.recordings;
 
     const int length = Uniform(std::min(400, options_.max_match_frames), options_.max_match_frames);
-    for (int f = 0; f < length && g.GameState == app::gsMatch && !OutOfTime(); ++f) {
+    for (int f = 0; f < length && g.GameState == game::gsMatch && !OutOfTime(); ++f) {
       RandomInput();
       if (OneIn(500)) TypeCommand();
       Frame("match");
     }
     ReleaseInput();
-    if (g.GameState == app::gsMatch) app::EndMatch(g);  // as a limit would end it
+    if (g.GameState == game::gsMatch) app::EndMatch(g);  // as a limit would end it
     Frame("statistics");
     if (recording && !OutOfTime()) Replay(demo);
   }
@@ -256,7 +256,7 @@ class Soak {
   // Player 2's keys and mouse, now and then a match key; player 1's keys
   // change nothing while the bot plays, except its weapon key.
   void RandomInput() {
-    app::TGameform& g = game_.g();
+    game::TGameform& g = game_.g();
     static constexpr int kKeys[] = {38, 40, 37, 39, 87, 83, 72, 75, 65, 68, 74};
     if (OneIn(6)) {
       const int key = kKeys[Uniform(0, static_cast<int>(std::size(kKeys)) - 1)];
@@ -285,7 +285,7 @@ class Soak {
   }
 
   std::string RandomCommand() {
-    const app::TGameform& g = game_.g();
+    const game::TGameform& g = game_.g();
     const std::string model =
         g.ModelList.empty() ? "none"
                             : g.ModelList[Uniform(0, static_cast<int>(g.ModelList.size()) - 1)];
@@ -310,9 +310,9 @@ class Soak {
 
   // Opens the console, types a command key by key, runs it, closes it.
   void TypeCommand() {
-    app::TGameform& g = game_.g();
+    game::TGameform& g = game_.g();
     app::FormKeyDown(g, kConsoleKey, 0);
-    if (g.GameState != app::gsConsole) return;
+    if (g.GameState != game::gsConsole) return;
     for (char c : RandomCommand()) {
       int vk = 0;
       if (c >= 'a' && c <= 'z')
@@ -335,7 +335,7 @@ class Soak {
   // Replays the demo just recorded and checks it read every whole frame of
   // the file.
   void Replay(const std::string& demo) {
-    app::TGameform& g = game_.g();
+    game::TGameform& g = game_.g();
     const std::string file = demo + ".kdm";
     const std::string path = game_.Path("demos/" + file);
     std::error_code ec;
@@ -359,20 +359,20 @@ class Soak {
     // (Every console line copies the match limits into the menu's, so both.)
     g.settings.MenuFragLimit = g.settings.MenuTimeLimit = 0;
     g.settings.fraglimit = g.settings.timelimit = 0;
-    g.GameState = app::gsReplayMenu;
+    g.GameState = game::gsReplayMenu;
     g.menu.MenuItem = kStartRow;
     app::FormKeyDown(g, kEnter, 0);
     ++report_.replays;
-    for (int64_t f = 0; f <= frames_in_file + 1 && g.GameState == app::gsMatch; ++f)
+    for (int64_t f = 0; f <= frames_in_file + 1 && g.GameState == game::gsMatch; ++f)
       Frame("replay");
-    if (g.GameState == app::gsMatch || g.demo.frames_read != frames_in_file) {
+    if (g.GameState == game::gsMatch || g.demo.frames_read != frames_in_file) {
       ++report_.replay_failures;
       Fail("replay of " + file + " on " + MapName() + " read " +
            std::to_string(g.demo.frames_read) + " of " + std::to_string(frames_in_file) +
            " frames");
     }
     world::CloseDemoFile(g);
-    g.GameState = app::gsMainMenu;
+    g.GameState = game::gsMainMenu;
     fs::remove(path, ec);
   }
 

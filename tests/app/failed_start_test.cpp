@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/gameform1.h"
+#include "game/gameform.h"
 #include "app/startup.h"
 #include "fuzz/harness/fuzz_game.h"
 #include "platform/text_codec.h"
@@ -60,7 +60,7 @@ TEST_P(FailedStart, KeepsTheUsersConfigAndSaysWhy) {
   c.spoil(dir);
   platform::HeadlessBackend backend;
   {
-    app::TGameform g(backend, dir.Root());
+    game::TGameform g(backend, dir.Root());
     EXPECT_FALSE(app::FormCreate(g, {}));
     EXPECT_TRUE(g.quit_requested);
     app::FormDestroy(g);
@@ -88,7 +88,7 @@ TEST(StartUp, ABrokenFirstModelFallsBackToOneThatLoads) {
   fs::create_directories(dir.Path("models/aaa"));
   dir.Write("models/aaa/aaa.kmd", "[main]\r\nwalkx=forty\r\n");
   platform::HeadlessBackend backend;
-  app::TGameform g(backend, dir.Root());
+  game::TGameform g(backend, dir.Root());
   ASSERT_TRUE(app::FormCreate(g, {}));
   ASSERT_EQ(g.ModelList.at(0), "aaa-aaa");
   EXPECT_EQ(g.ModelList.at(g.settings.p1model), "grunt-grunt");

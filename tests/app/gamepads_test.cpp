@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "app/gameform1.h"
+#include "game/gameform.h"
 #include "headless_run.h"
 #include "platform/text_codec.h"
 
@@ -27,7 +27,7 @@ platform::PadState Pad(int move_x, int move_y, double turn, bool fire) {
   return p;
 }
 
-void Press(app::TGameform& g, int pad, platform::PadButton button) {
+void Press(game::TGameform& g, int pad, platform::PadButton button) {
   platform::Event e;
   e.type = platform::Event::Type::PadDown;
   e.pad = pad;
@@ -35,7 +35,7 @@ void Press(app::TGameform& g, int pad, platform::PadButton button) {
   app::HandlePadEvent(g, e);
 }
 
-void Plug(app::TGameform& g, int pad, const platform::PadState& state, bool in) {
+void Plug(game::TGameform& g, int pad, const platform::PadState& state, bool in) {
   Headless(g).SetPad(pad, in ? state : platform::PadState());
   platform::Event e;
   e.type = in ? platform::Event::Type::PadAdded : platform::Event::Type::PadRemoved;
@@ -48,28 +48,28 @@ struct PlayerSeen {
   int angle = 0, weapon = 0, ammo = 0;
 };
 
-PlayerSeen See(const app::TGameform& g, int n) {
+PlayerSeen See(const game::TGameform& g, int n) {
   const world::Tplayer& p = *g.world.Player(n);
   return {p.x, p.y, p.Angle, p.CurrentWeapon, p.Ammo[p.CurrentWeapon]};
 }
 
 // Arena, players far apart facing right, all weapons; `drive` runs after
 // every frame from frame 10 on, with the frame number.
-void Play(const std::function<void(app::TGameform&, int)>& drive, int frames = 40) {
+void Play(const std::function<void(game::TGameform&, int)>& drive, int frames = 40) {
   TestDataDir dir;
   const std::string script =
       "1 start arena.kmp\n2 console p1bot 0\n2 console ksensitivity 5\n"
       "2 console msensitivity 10\n2 console giveall 1\n2 console giveall 2\n"
       "3 place 1 100 220 90\n3 place 2 400 300 90\n";
   int frame = 0;
-  RunHeadless(dir, script, frames, [&](app::TGameform& g) {
+  RunHeadless(dir, script, frames, [&](game::TGameform& g) {
     if (++frame >= 10) drive(g, frame);
   });
 }
 
 TEST(Gamepads, TwoControllersEachDriveTheirPlayer) {
   PlayerSeen p1_before, p2_before, p1_after, p2_after;
-  Play([&](app::TGameform& g, int frame) {
+  Play([&](game::TGameform& g, int frame) {
     if (frame == 10) {
       Plug(g, 0, Pad(0, -1, 1.0, false), true);  // forward, turning right
       Plug(g, 1, Pad(1, 0, 1.0, false), true);   // side-step right, turning right
@@ -92,7 +92,7 @@ TEST(Gamepads, TwoControllersEachDriveTheirPlayer) {
 TEST(Gamepads, TriggersFireAndButtonsChangeWeaponsAndOpenTheMenu) {
   PlayerSeen p1, p2;
   int weapon1 = -1, weapon2 = -1, state = 0, mouse_fire_after = -1;
-  Play([&](app::TGameform& g, int frame) {
+  Play([&](game::TGameform& g, int frame) {
     if (frame == 10) {
       Plug(g, 0, Pad(0, 0, 0, true), true);
       Plug(g, 1, Pad(0, 0, 0, true), true);
@@ -117,14 +117,14 @@ TEST(Gamepads, TriggersFireAndButtonsChangeWeaponsAndOpenTheMenu) {
   EXPECT_EQ(mouse_fire_after, 0) << "releasing the trigger stops player 2's fire";
   EXPECT_NE(weapon1, p1.weapon);
   EXPECT_NE(weapon2, p2.weapon);
-  EXPECT_EQ(state, app::gsMainMenu);
+  EXPECT_EQ(state, game::gsMainMenu);
 }
 
 TEST(Gamepads, OneControllerLeavesTheJoystickStatesAlone) {
   PlayerSeen before, after;
   int weapon = -1;
   uint16_t state = 0;
-  Play([&](app::TGameform& g, int frame) {
+  Play([&](game::TGameform& g, int frame) {
     if (frame == 10) {
       Plug(g, 0, Pad(0, -1, 1.0, true), true);
       before = See(g, 1);
@@ -141,14 +141,14 @@ TEST(Gamepads, OneControllerLeavesTheJoystickStatesAlone) {
   EXPECT_EQ(after.angle, before.angle);
   EXPECT_EQ(after.ammo, before.ammo);
   EXPECT_EQ(weapon, before.weapon);
-  EXPECT_EQ(state, app::gsMatch);
+  EXPECT_EQ(state, game::gsMatch);
 }
 
 TEST(Gamepads, UnpluggedMidMatchStopsDrivingAndSaysSo) {
   int mouse_fire = -1, angle_at_unplug = 0, angle_later = 0;
   std::string notice;
   Play(
-      [&](app::TGameform& g, int frame) {
+      [&](game::TGameform& g, int frame) {
         if (frame == 10) {
           Plug(g, 0, Pad(0, 0, 0, false), true);
           Plug(g, 1, Pad(0, 0, 1.0, true), true);
@@ -175,8 +175,8 @@ TEST(Gamepads, MenusAreWalkedWithTheDpad) {
   TestDataDir dir;
   uint16_t state = 0;
   int item = 0;
-  RunHeadless(dir, "", 3, [&](app::TGameform& g) {
-    if (g.GameState != app::gsMainMenu || state) return;
+  RunHeadless(dir, "", 3, [&](game::TGameform& g) {
+    if (g.GameState != game::gsMainMenu || state) return;
     Press(g, 0, platform::kPadDown);
     item = g.menu.MenuItem;
     Press(g, 1, platform::kPadUp);
@@ -184,7 +184,7 @@ TEST(Gamepads, MenusAreWalkedWithTheDpad) {
     state = g.GameState;
   });
   EXPECT_EQ(item, 2) << "down from the first row reaches the second (network play)";
-  EXPECT_EQ(state, app::gsNewGame);
+  EXPECT_EQ(state, game::gsNewGame);
 }
 
 }  // namespace

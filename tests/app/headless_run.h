@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/gameform1.h"
+#include "game/gameform.h"
 #include "app/runner.h"
 #include "platform/backend.h"
 #include "test_data_dir.h"
@@ -17,7 +17,7 @@
 namespace testing_support {
 
 inline void RunHeadless(const TestDataDir& dir, const std::string& script, int64_t frames,
-                        const std::function<void(app::TGameform&)>& on_frame) {
+                        const std::function<void(game::TGameform&)>& on_frame) {
   std::vector<app::RunEvent> events;
   std::string error;
   ASSERT_TRUE(app::ParseRunScript(script, &events, &error)) << error;
@@ -28,13 +28,13 @@ inline void RunHeadless(const TestDataDir& dir, const std::string& script, int64
   ASSERT_EQ(app::RunScript(options, events, out, &error, on_frame), 0) << error;
 }
 
-inline std::vector<platform::Pixel16> ScreenPixels(const app::TGameform& g) {
+inline std::vector<platform::Pixel16> ScreenPixels(const game::TGameform& g) {
   return std::vector<platform::Pixel16>(
       g.surface.Pixels(), g.surface.Pixels() + g.surface.Width() * g.surface.Height());
 }
 
 // The runner's own back end, for setting controllers.
-inline platform::HeadlessBackend& Headless(app::TGameform& g) {
+inline platform::HeadlessBackend& Headless(game::TGameform& g) {
   return dynamic_cast<platform::HeadlessBackend&>(g.backend);
 }
 

@@ -8,11 +8,11 @@
 #include <fstream>
 #include <string>
 
-#include "app/gameform1.h"
+#include "game/gameform.h"
 #include "app/match_screen.h"
 #include "headless_run.h"
 #include "platform/text_codec.h"
-#include "world/demo.h"
+#include "game/world/demo.h"
 
 namespace {
 
@@ -34,10 +34,10 @@ struct NoticeSeen {
 // Runs the script; `act` runs once after the given frame, and the notice is
 // read right after it.
 NoticeSeen Notice(const TestDataDir& dir, const std::string& script, int64_t at,
-                  const std::function<void(app::TGameform&)>& act = nullptr) {
+                  const std::function<void(game::TGameform&)>& act = nullptr) {
   NoticeSeen seen;
   int64_t frame = 0;
-  RunHeadless(dir, script, at + 2, [&](app::TGameform& g) {
+  RunHeadless(dir, script, at + 2, [&](game::TGameform& g) {
     if (frame++ != at) return;
     if (act) act(g);
     seen.text = g.notice.frames_left > 0 ? g.notice.text : "";
@@ -58,7 +58,7 @@ TEST(Notices, ScreenshotNamesItsFile) {
 
 TEST(Notices, ScreenshotThatCannotBeWrittenSaysSo) {
   TestDataDir dir;
-  const NoticeSeen seen = Notice(dir, "1 start arena.kmp\n", 2, [](app::TGameform& g) {
+  const NoticeSeen seen = Notice(dir, "1 start arena.kmp\n", 2, [](game::TGameform& g) {
     // A file where the folder should be: nothing can be written under it.
     const std::string folder = g.folders.screenshots;
     g.folders.screenshots = g.DataPath("config.cfg") + "/shots";
@@ -74,7 +74,7 @@ TEST(Notices, BrokenMapGivesTheReasonAndTheMenuStays) {
   fs::create_directories(fs::path(dir.Root()) / "baseru/maps");
   std::ofstream(fs::path(dir.Root()) / "baseru/maps/broken.kmp") << "not a map";
   const NoticeSeen seen = Notice(dir, "1 start broken.kmp\n", 1);
-  EXPECT_EQ(seen.state, app::gsNewGame);
+  EXPECT_EQ(seen.state, game::gsNewGame);
   EXPECT_TRUE(StartsWith(seen.text, platform::Cp1251("Не загружается карта broken.kmp: ")))
       << seen.text;
   EXPECT_GT(seen.text.size(), platform::Cp1251("Не загружается карта broken.kmp: ").size());
@@ -84,7 +84,7 @@ TEST(Notices, BrokenMapGivesTheReasonAndTheMenuStays) {
 TEST(Notices, DemoThatCannotBeReplayedSaysSo) {
   TestDataDir dir;
   std::ofstream(fs::path(dir.Root()) / "baseru/demos/short.kdm") << "KDM";
-  const NoticeSeen seen = Notice(dir, "", 1, [](app::TGameform& g) {
+  const NoticeSeen seen = Notice(dir, "", 1, [](game::TGameform& g) {
     g.menu.DemoList = {"short.kdm"};
     g.menu.DemoIndex = 0;
     world::StartReplay(g);
@@ -101,12 +101,12 @@ TEST(Notices, RecordingThatCannotBeCreatedSaysSo) {
   std::ofstream(fs::path(dir.Root()) / "baseru/demos") << "in the way";
   int64_t frame = 0;
   NoticeSeen seen;
-  RunHeadless(dir, "2 start arena.kmp\n", 4, [&](app::TGameform& g) {
+  RunHeadless(dir, "2 start arena.kmp\n", 4, [&](game::TGameform& g) {
     if (frame++ == 0) g.menu.RecordDemoName = "duel";
     if (frame == 3) {
       seen.text = g.notice.text;
       seen.last_console_line = g.console.ConsoleLines.back();
-      EXPECT_EQ(g.GameState, app::gsMatch) << "the match runs without a recording";
+      EXPECT_EQ(g.GameState, game::gsMatch) << "the match runs without a recording";
     }
   });
   EXPECT_EQ(seen.text, platform::Cp1251("Не удалось создать демо: duel.kdm"));
@@ -120,14 +120,14 @@ TEST(Notices, StaysThreeSecondsAtTheBottom) {
   int shown_frames = 0;
   // Set after frame 30, once the spawn flashes are over; drawn in frames
   // 31..150.
-  RunHeadless(dir, "1 start arena.kmp\n1 console gameinfo 0\n", 170, [&](app::TGameform& g) {
+  RunHeadless(dir, "1 start arena.kmp\n1 console gameinfo 0\n", 170, [&](game::TGameform& g) {
     if (frame == 30) g.notice.Show("hello");
     if (g.notice.frames_left > 0) ++shown_frames;
     if (frame == 31) with = testing_support::ScreenPixels(g);
     if (frame == 160) without = testing_support::ScreenPixels(g);
     ++frame;
   });
-  EXPECT_EQ(shown_frames, app::kNoticeFrames);
+  EXPECT_EQ(shown_frames, game::kNoticeFrames);
   int changed_top = 0, changed_bottom = 0;
   for (int y = 0; y < 480; ++y)
     for (int x = 0; x < 640; ++x)

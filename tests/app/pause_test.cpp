@@ -9,7 +9,7 @@
 #include <string>
 
 #include "app/event_loop.h"
-#include "app/gameform1.h"
+#include "game/gameform.h"
 #include "headless_run.h"
 
 namespace {
@@ -34,7 +34,7 @@ std::map<int64_t, Seen> Watch(const std::string& script, int64_t frames) {
   std::map<int64_t, Seen> seen;
   int64_t frame = 0;
   RunHeadless(dir, "1 start arena.kmp\n1 console giveall 1\n" + script, frames,
-              [&](app::TGameform& g) {
+              [&](game::TGameform& g) {
                 if (frame == 0) g.menu.RecordDemoName = "paused";
                 Seen s;
                 s.frames = g.MatchFrames;
@@ -54,7 +54,7 @@ TEST(Pause, FreezesTheClockAndTheRecordingAndDarkensTheScreen) {
   EXPECT_TRUE(seen[20].paused);
   EXPECT_EQ(seen[59].frames, seen[19].frames);
   EXPECT_EQ(seen[59].demo_bytes, seen[19].demo_bytes);
-  EXPECT_EQ(seen[59].state, app::gsMatch);
+  EXPECT_EQ(seen[59].state, game::gsMatch);
   EXPECT_FALSE(seen[60].paused);
   EXPECT_EQ(seen[60].frames, seen[19].frames + 1);
   EXPECT_GT(seen[60].demo_bytes, seen[19].demo_bytes);
@@ -80,14 +80,14 @@ TEST(Pause, PlayKeysWaitAndLeavingTheMatchScreenEndsIt) {
   // U changes player 1's weapon; Esc opens the main menu and lifts the pause.
   auto seen = Watch("10 key 19 down\n12 key 85 down\n12 key 85 up\n20 key 27 down\n", 30);
   EXPECT_EQ(seen[15].weapon, seen[9].weapon);
-  EXPECT_EQ(seen[20].state, app::gsMainMenu);
+  EXPECT_EQ(seen[20].state, game::gsMainMenu);
   EXPECT_FALSE(seen[20].paused);
 }
 
 TEST(Pause, MouseButtonsWaitWhilePaused) {
   TestDataDir dir;
   RunHeadless(dir, "1 start arena.kmp\n1 console giveall 2\n3 key 19 down\n", 5,
-              [&, done = false](app::TGameform& g) mutable {
+              [&, done = false](game::TGameform& g) mutable {
                 if (done || !g.pause.paused) return;
                 done = true;
                 auto& backend = testing_support::Headless(g);
@@ -109,8 +109,8 @@ TEST(Pause, MouseButtonsWaitWhilePaused) {
 
 TEST(Pause, AReplayIsNotPausedByThePauseKey) {
   TestDataDir dir;
-  RunHeadless(dir, "1 start arena.kmp\n", 3, [&](app::TGameform& g) {
-    if (g.GameState != app::gsMatch) return;
+  RunHeadless(dir, "1 start arena.kmp\n", 3, [&](game::TGameform& g) {
+    if (g.GameState != game::gsMatch) return;
     g.Replaying = 1;
     EXPECT_FALSE(app::HandlePauseKey(g, kPause));
     EXPECT_FALSE(g.pause.paused);

@@ -2,7 +2,7 @@
 
 #include <sstream>
 
-#include "app/gameform1.h"
+#include "game/gameform.h"
 #include "app/runner.h"
 #include "test_data_dir.h"
 

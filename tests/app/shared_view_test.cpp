@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/gameform1.h"
+#include "game/gameform.h"
 #include "headless_run.h"
 
 namespace {
@@ -46,7 +46,7 @@ class SharedViewTable : public ::testing::TestWithParam<ViewCase> {};
 
 TEST_P(SharedViewTable, PlacesTheViews) {
   const ViewCase& c = GetParam();
-  const app::SharedViews v =
+  const game::SharedViews v =
       app::ComputeSharedViews(c.x1, c.y1, c.x2, c.y2, c.map_w, c.map_h, c.was_split);
   ASSERT_EQ(v.count, c.count);
   EXPECT_EQ(v.views[0].map_x, c.left_x);
@@ -66,8 +66,8 @@ TEST_P(SharedViewTable, PlacesTheViews) {
 INSTANTIATE_TEST_SUITE_P(Cases, SharedViewTable, ::testing::ValuesIn(kViewCases),
                          [](const auto& info) { return std::string(info.param.title); });
 
-bool InsideView(const app::SharedViews& v, int n, double x, double y) {
-  const app::View& view = v.views[v.count == 2 ? n - 1 : 0];
+bool InsideView(const game::SharedViews& v, int n, double x, double y) {
+  const game::View& view = v.views[v.count == 2 ? n - 1 : 0];
   const int w = view.screen.right - view.screen.left, h = view.screen.bottom - view.screen.top;
   // The whole 40x40 box, not just a corner.
   return x >= view.map_x && x + 40 <= view.map_x + w && y >= view.map_y && y + 40 <= view.map_y + h;
@@ -83,9 +83,9 @@ TEST(SharedView, BothPlayersAlwaysOnScreenOnEveryShippedMap) {
     double set[3][2] = {};
     int64_t frame = 0;
     const std::string script = std::string("0 start ") + map + "\n1 key 120 down\n1 key 120 up\n";
-    RunHeadless(dir, script, 400, [&](app::TGameform& g) {
+    RunHeadless(dir, script, 400, [&](game::TGameform& g) {
       ++frame;
-      if (g.GameState != app::gsMatch || frame < 3) return;
+      if (g.GameState != game::gsMatch || frame < 3) return;
       ASSERT_EQ(g.settings.cameratype, 3);
       if (frame > 3) {
         for (int n = 1; n <= 2; ++n)
@@ -117,10 +117,10 @@ TEST(SharedView, BothPlayersAlwaysOnScreenOnEveryShippedMap) {
 // One frame of canyon with the players placed, in the camera the keys
 // choose; returns the screen.
 std::vector<platform::Pixel16> Frame(const TestDataDir& dir, const std::string& places,
-                                     const std::string& camera_keys, app::SharedViews* views) {
+                                     const std::string& camera_keys, game::SharedViews* views) {
   std::vector<platform::Pixel16> screen;
   const std::string script = "0 start canyon.kmp\n1 console gameinfo 0\n" + places + camera_keys;
-  RunHeadless(dir, script, 12, [&](app::TGameform& g) {
+  RunHeadless(dir, script, 12, [&](game::TGameform& g) {
     screen = testing_support::ScreenPixels(g);
     if (views) *views = g.shared_view.views;
   });
@@ -130,7 +130,7 @@ std::vector<platform::Pixel16> Frame(const TestDataDir& dir, const std::string& 
 // The same frame in the shared view and in the camera another F key
 // chooses.
 struct CameraPair {
-  app::SharedViews views;
+  game::SharedViews views;
   std::vector<platform::Pixel16> shared, other;
 };
 CameraPair SharedAndOther(const std::string& places, int other_camera_key) {
@@ -178,7 +178,7 @@ TEST(SharedView, SettingStartsBigMapsInTheSharedView) {
   for (const Case& c : cases) {
     TestDataDir dir;  // the shipped config turns it on; each run writes its own
     int camera = -1;
-    RunHeadless(dir, c.script, 6, [&](app::TGameform& g) { camera = g.settings.cameratype; });
+    RunHeadless(dir, c.script, 6, [&](game::TGameform& g) { camera = g.settings.cameratype; });
     EXPECT_EQ(camera, c.camera) << c.script;
   }
 }

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/gameform1.h"
+#include "game/gameform.h"
 #include "app/startup.h"
 #include "platform/text_codec.h"
 #include "test_data_dir.h"
@@ -30,7 +30,7 @@ TEST_P(MissingResource, ReportsInTheLogAndQuits) {
   TestDataDir dir({c.file});
   platform::HeadlessBackend backend;
   {
-    app::TGameform g(backend, dir.Root());
+    game::TGameform g(backend, dir.Root());
     EXPECT_FALSE(app::FormCreate(g, {}));
     EXPECT_TRUE(g.quit_requested);
     app::FormDestroy(g);
@@ -52,10 +52,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(StartUp, LoadsTheShippedDataWithoutComplaint) {
   TestDataDir dir;
   platform::HeadlessBackend backend;
-  app::TGameform g(backend, dir.Root());
+  game::TGameform g(backend, dir.Root());
   ASSERT_TRUE(app::FormCreate(g, {}));
   EXPECT_FALSE(g.quit_requested);
-  EXPECT_EQ(g.GameState, app::gsMainMenu);
+  EXPECT_EQ(g.GameState, game::gsMainMenu);
   EXPECT_EQ(g.menu.MenuItem, 1);
   // 26 shipped sounds and the 14 model sounds appended after them.
   ASSERT_EQ(g.snd.Count(), 40);
@@ -76,13 +76,13 @@ TEST(StartUp, Bit8InAnyCaseAndPositionSelectsEightBits) {
   TestDataDir dir;
   for (const auto& args : std::vector<std::vector<std::string>>{{"BiT8"}, {"x", "bit8"}}) {
     platform::HeadlessBackend backend;
-    app::TGameform g(backend, dir.Root());
+    game::TGameform g(backend, dir.Root());
     app::FormCreate(g, args);
     EXPECT_EQ(g.bits_per_pixel, 8);
     EXPECT_EQ(backend.BitsPerPixel(), 8);
   }
   platform::HeadlessBackend backend;
-  app::TGameform g(backend, dir.Root());
+  game::TGameform g(backend, dir.Root());
   app::FormCreate(g, {"bit16"});
   EXPECT_EQ(g.bits_per_pixel, 16);
 }
@@ -90,7 +90,7 @@ TEST(StartUp, Bit8InAnyCaseAndPositionSelectsEightBits) {
 TEST(StartUp, EmptyMapsFolderGivesOneEmptyName) {
   TestDataDir dir({"maps"});
   platform::HeadlessBackend backend;
-  app::TGameform g(backend, dir.Root());
+  game::TGameform g(backend, dir.Root());
   app::FormCreate(g, {});
   ASSERT_EQ(g.menu.MapList.size(), 1u);
   EXPECT_EQ(g.menu.MapList[0], "");

@@ -1,15 +1,15 @@
 // The bot: angle tests, the shorter turn, route choice and following,
 // sight (walls, camera window, pistol), firing and weapon choice.
-#include "bot/bot.h"
+#include "game/bot/bot.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <set>
 
-#include "app/gameform1.h"
-#include "world/demo.h"
-#include "world/geometry.h"
+#include "game/gameform.h"
+#include "game/world/demo.h"
+#include "game/world/geometry.h"
 
 namespace {
 
@@ -116,7 +116,7 @@ class BotTest : public ::testing::Test {
   bool Fired() const { return (g.world.EventFlags1 & world::kEventFired) != 0; }
 
   platform::HeadlessBackend backend;
-  app::TGameform g;
+  game::TGameform g;
 };
 
 // Player 1's centre at (500, 500); route 1 leads straight up from it.

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "app/gameform1.h"
-#include "world/collision.h"
-#include "world/map.h"
-#include "world/player.h"
+#include "game/gameform.h"
+#include "game/world/collision.h"
+#include "game/world/map.h"
+#include "game/world/player.h"
 
 namespace combat_test {
 
@@ -95,7 +95,7 @@ class CombatFixture : public ::testing::Test {
   }
 
   platform::HeadlessBackend backend;
-  app::TGameform g;
+  game::TGameform g;
 };
 
 #define SKIP_WITHOUT_WALLS() \
@@ -107,7 +107,7 @@ namespace combat_test {
 
 // Puts a new object into slot s of a pool, as a launch would.
 template <class T, int N>
-T& Put(app::TGameform& g, combat::Pool<T, N>& pool, int s, int x, int y, int angle, int owner) {
+T& Put(game::TGameform& g, combat::Pool<T, N>& pool, int s, int x, int y, int angle, int owner) {
   pool.object[s] = std::make_unique<T>(g, x, y, angle, s, owner);
   return *pool.object[s];
 }

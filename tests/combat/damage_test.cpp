@@ -1,7 +1,7 @@
 // Damage routine: armour, blood, frags, pain sounds, death and replays.
-#include "combat/damage.h"
+#include "game/combat/damage.h"
 
-#include "combat/frame_steps.h"
+#include "game/combat/frame_steps.h"
 #include "combat_fixture.h"
 
 namespace combat_test {

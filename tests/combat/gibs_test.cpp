@@ -1,6 +1,6 @@
 // Tmeat: spread, bleeding, edge bounce and release.
-#include "combat/frame_steps.h"
-#include "combat/projectiles.h"
+#include "game/combat/frame_steps.h"
+#include "game/combat/projectiles.h"
 #include "combat_fixture.h"
 
 namespace combat_test {

@@ -1,6 +1,6 @@
 // Pick-ups: conditions, effects, respawn timers, dropped weapons and the
 // order of the sample cells.
-#include "world/items.h"
+#include "game/world/items.h"
 
 #include "combat_fixture.h"
 

@@ -1,6 +1,6 @@
 // Pistol bullets, hb shots and BFG balls.
-#include "combat/frame_steps.h"
-#include "combat/projectiles.h"
+#include "game/combat/frame_steps.h"
+#include "game/combat/projectiles.h"
 #include "combat_fixture.h"
 
 namespace combat_test {

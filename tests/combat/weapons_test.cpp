@@ -1,8 +1,8 @@
 // The fire routine, traced shots, the railgun, launching and the weapon
 // change.
-#include "combat/weapons.h"
+#include "game/combat/weapons.h"
 
-#include "combat/frame_steps.h"
+#include "game/combat/frame_steps.h"
 #include "combat_fixture.h"
 
 namespace combat_test {

@@ -73,7 +73,7 @@ TEST_F(ConfigTest, SavesTheMenuLimitsAndKeysWithoutNames) {
   g->settings.fraglimit = 3;
   g->settings.MenuFragLimit = 30;
   g->settings.MenuTimeLimit = 7;
-  g->KeyAssignment[console::kP1Fire][0] = 91;  // the left Windows key has no name
+  g->KeyAssignment[game::kP1Fire][0] = 91;  // the left Windows key has no name
   g->settings.p2model = 9;                     // no such entry
   const std::vector<std::string> script = console::BuildConfigScript(*g);
   ASSERT_EQ(script.size(), 28u);
@@ -93,7 +93,7 @@ TEST_F(ConfigTest, SavedValuesNeverSpillIntoAnotherLine) {
 // a fresh game object as start-up does.
 // Models the settings may name must load: the built ones, with the eight
 // pictures start-up adds.
-void GiveBuiltModels(app::TGameform& g, const TempGameDir& dir) {
+void GiveBuiltModels(game::TGameform& g, const TempGameDir& dir) {
   std::error_code ec;
   fs::create_directory_symlink(fs::path(KB_BUILD_DIR) / "baseru" / "models", dir.Path("models"),
                                ec);
@@ -135,17 +135,17 @@ TEST_F(ConfigTest, ConfigurationSurvivesARestart) {
                          "sharedview 1"};
   for (const char* line : lines) Run(line);
   const std::vector<std::string> written = console::BuildConfigScript(*g);
-  const console::Settings before = g->settings;
+  const game::Settings before = g->settings;
   console::SaveConfigAndLog(*g);
 
   platform::HeadlessBackend second_backend;
-  app::TGameform again(second_backend, dir.Root());
+  game::TGameform again(second_backend, dir.Root());
   GiveBuiltModels(again, dir);
   console::SetDefaultKeys(again);
   console::ExecuteLine(again, "]exec config");
 
   EXPECT_EQ(console::BuildConfigScript(again), written);
-  const console::Settings& after = again.settings;
+  const game::Settings& after = again.settings;
   EXPECT_EQ(after.p1bot, 1);
   EXPECT_EQ(after.p1name, "Gunner");
   EXPECT_EQ(after.p2name, "Rocky");
@@ -162,9 +162,9 @@ TEST_F(ConfigTest, ConfigurationSurvivesARestart) {
   EXPECT_EQ(after.bgcolor, before.bgcolor);
   EXPECT_EQ(after.gameinfocolor, platform::MakeColor(250, 128, 64));
   EXPECT_EQ(after.sharedview, 1);
-  EXPECT_EQ(again.KeyAssignment[console::kP1Fire][0], 32);
-  EXPECT_EQ(again.KeyAssignment[console::kP2Back][0], 192);
-  EXPECT_EQ(again.KeyAssignment[console::kP1Back][0], 13);
+  EXPECT_EQ(again.KeyAssignment[game::kP1Fire][0], 32);
+  EXPECT_EQ(again.KeyAssignment[game::kP2Back][0], 192);
+  EXPECT_EQ(again.KeyAssignment[game::kP1Back][0], 13);
 }
 
 TEST_F(ConfigTest, CyrillicNameRoundTripsInWindows1251) {
@@ -176,7 +176,7 @@ TEST_F(ConfigTest, CyrillicNameRoundTripsInWindows1251) {
   EXPECT_NE(dir.Read("config.cfg").find("\r\np2name " + name + "\r\n"), std::string::npos);
 
   platform::HeadlessBackend second_backend;
-  app::TGameform again(second_backend, dir.Root());
+  game::TGameform again(second_backend, dir.Root());
   console::ExecuteLine(again, "]exec config");
   EXPECT_EQ(again.settings.p2name, name);
 }

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/gameform1.h"
+#include "game/gameform.h"
 #include "console/interpreter.h"
 #include "../support/temp_game_dir.h"
 
@@ -31,8 +31,8 @@ class ConsoleTest : public ::testing::Test {
  protected:
   ConsoleTest() { g = MakeGame(); }
 
-  std::unique_ptr<app::TGameform> MakeGame() {
-    auto game = std::make_unique<app::TGameform>(backend, dir.Root());
+  std::unique_ptr<game::TGameform> MakeGame() {
+    auto game = std::make_unique<game::TGameform>(backend, dir.Root());
     game->console.CommandHistory.push_back(" ");
     game->ModelList = {"a-a", "b-b"};
     return game;
@@ -48,7 +48,7 @@ class ConsoleTest : public ::testing::Test {
 
   TempGameDir dir;
   platform::HeadlessBackend backend;
-  std::unique_ptr<app::TGameform> g;
+  std::unique_ptr<game::TGameform> g;
 };
 
 }  // namespace console_test

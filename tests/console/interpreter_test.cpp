@@ -3,13 +3,13 @@
 
 #include "console/keys.h"
 #include "console_fixture.h"
-#include "world/map.h"
-#include "world/player.h"
+#include "game/world/map.h"
+#include "game/world/player.h"
 
 namespace console_test {
 namespace {
 
-using app::TGameform;
+using game::TGameform;
 using platform::MakeColor;
 
 struct LineCase {
@@ -66,7 +66,7 @@ const LineCase kLineCases[] = {
     {"DoubleSpaceMakesAnEmptyWord",
      {"bind  p1fire"},
      {"]bind p1fire"},
-     [](const TGameform& g) { EXPECT_EQ(g.KeyAssignment[console::kP1Fire][0], 0); }},
+     [](const TGameform& g) { EXPECT_EQ(g.KeyAssignment[game::kP1Fire][0], 0); }},
     {"ColorNineDigits",
      {"bgcolor 255000128", "bgcolor"},
      {"]bgcolor 255000128", "]bgcolor", "bgcolor=255000128"},

@@ -49,37 +49,37 @@ TEST_P(Binding, SetsSlotZeroOfTheActionState) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, Binding,
-    ::testing::Values(BindCase{"bind space p1fire", console::kP1Fire, 32},
-                      BindCase{"BIND SPACE P1FIRE", console::kP1Fire, 32},
-                      BindCase{"bind num+ p2goforward", console::kP2Forward, 107},
-                      BindCase{"bind ~ p1fire", console::kP1Fire, 192},
-                      BindCase{"bind scrolllock p1fire", console::kP1Fire, 145},
-                      BindCase{"bind nosuchkey p1fire", console::kP1Fire, 0},
-                      BindCase{"bind  p1goback", console::kP1Back, 0},
-                      BindCase{"bind w", console::kP1Forward, 87},
-                      BindCase{"bind w p3fire", console::kP1Fire, 74},
-                      BindCase{"bind x p2turnleft", console::kP2StepLeft, 88},
-                      BindCase{"bind x p2stepleft", console::kP2StepLeft, 88},
-                      BindCase{"bind f12 p2turnright", console::kP2StepRight, 123},
-                      BindCase{"bind num. p1changeweapon", console::kP1ChangeWeapon, 110}));
+    ::testing::Values(BindCase{"bind space p1fire", game::kP1Fire, 32},
+                      BindCase{"BIND SPACE P1FIRE", game::kP1Fire, 32},
+                      BindCase{"bind num+ p2goforward", game::kP2Forward, 107},
+                      BindCase{"bind ~ p1fire", game::kP1Fire, 192},
+                      BindCase{"bind scrolllock p1fire", game::kP1Fire, 145},
+                      BindCase{"bind nosuchkey p1fire", game::kP1Fire, 0},
+                      BindCase{"bind  p1goback", game::kP1Back, 0},
+                      BindCase{"bind w", game::kP1Forward, 87},
+                      BindCase{"bind w p3fire", game::kP1Fire, 74},
+                      BindCase{"bind x p2turnleft", game::kP2StepLeft, 88},
+                      BindCase{"bind x p2stepleft", game::kP2StepLeft, 88},
+                      BindCase{"bind f12 p2turnright", game::kP2StepRight, 123},
+                      BindCase{"bind num. p1changeweapon", game::kP1ChangeWeapon, 110}));
 
 TEST_F(ConsoleTest, OneKeyMayServeSeveralActions) {
   console::SetDefaultKeys(*g);
   Run("bind q p1fire");
   Run("bind q p2goback");
-  EXPECT_EQ(g->KeyAssignment[console::kP1Fire][0], 81);
-  EXPECT_EQ(g->KeyAssignment[console::kP2Back][0], 81);
+  EXPECT_EQ(g->KeyAssignment[game::kP1Fire][0], 81);
+  EXPECT_EQ(g->KeyAssignment[game::kP2Back][0], 81);
 }
 
 TEST_F(ConsoleTest, DefaultKeysOfStartUp) {
   g->KeyAssignment[30][2] = 5;  // anything left over is cleared
   console::SetDefaultKeys(*g);
   const int expected[12] = {38, 40, 37, 39, 87, 72, 83, 75, 85, 74, 65, 68};
-  for (int state = 0; state < app::kInputStates; ++state) {
+  for (int state = 0; state < game::kInputStates; ++state) {
     int key = 0;
     if (state < 12) key = expected[state];
-    if (state == console::kP2ChangeWeaponShown) key = 2;
-    if (state == console::kP2FireShown) key = 1;
+    if (state == game::kP2ChangeWeaponShown) key = 2;
+    if (state == game::kP2FireShown) key = 1;
     EXPECT_EQ(g->KeyAssignment[state][0], key) << state;
     EXPECT_EQ(g->KeyAssignment[state][1], 0);
     EXPECT_EQ(g->KeyAssignment[state][2], 0);

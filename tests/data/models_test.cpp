@@ -1,7 +1,7 @@
 // The generated player models: folder contents, the .kmd keys the loader
 // reads, the frame counts their pictures give, the list order the game sees,
 // and a full start-up of a headless game on the built data.
-#include "world/models.h"
+#include "game/world/models.h"
 
 #include <gtest/gtest.h>
 #include <ini.h>
@@ -10,7 +10,7 @@
 #include <set>
 #include <string>
 
-#include "app/gameform1.h"
+#include "game/gameform.h"
 #include "app/startup.h"
 #include "platform/picture.h"
 #include "tests/data/built_data.h"
@@ -101,7 +101,7 @@ class StartedGame : public ::testing::Test {
  protected:
   StartedGame() : g(backend, KB_BUILD_DIR) {}
   platform::HeadlessBackend backend;
-  app::TGameform g;
+  game::TGameform g;
 };
 
 TEST_F(StartedGame, StartsOnTheBuiltDataWithTwoDifferentModels) {

@@ -13,9 +13,9 @@
 #include <utility>
 #include <vector>
 
-#include "app/gameform1.h"
-#include "world/demo.h"
-#include "world/map_text.h"
+#include "game/gameform.h"
+#include "game/world/demo.h"
+#include "game/world/map_text.h"
 #include "../support/temp_game_dir.h"
 
 namespace demo_test {
@@ -46,7 +46,7 @@ class TempGameDir : public testing_support::TempGameDir {
 struct Game {
   TempGameDir dir;
   platform::HeadlessBackend backend;
-  app::TGameform g{backend, dir.Root()};
+  game::TGameform g{backend, dir.Root()};
 };
 
 using Frame = std::pair<world::DemoRecord, world::DemoRecord>;

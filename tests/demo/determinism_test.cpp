@@ -140,12 +140,12 @@ FrameLog PlayAndRecord(const GameDataDir& dir, const std::string& script, const 
   FrameLog log;
   bool named = false;
   std::ostringstream out;
-  const int status = app::RunScript(options, events, out, &error, [&](app::TGameform& g) {
+  const int status = app::RunScript(options, events, out, &error, [&](game::TGameform& g) {
     if (!named) {  // the new-game menu's demo name, before the start event
       g.menu.RecordDemoName = name;
       named = true;
     }
-    if (g.GameState == app::gsMatch && !g.demo.RecordingName.empty())
+    if (g.GameState == game::gsMatch && !g.demo.RecordingName.empty())
       log[g.MatchFrames] = demo_test::TakeState(g);
     *console = g.console.ConsoleLines;
   });
@@ -156,7 +156,7 @@ FrameLog PlayAndRecord(const GameDataDir& dir, const std::string& script, const 
 void ExpectSameMatch(const FrameLog& live, const demo_test::ReplayResult& replay) {
   ASSERT_FALSE(live.empty());
   EXPECT_EQ(replay.frames_read, static_cast<int64_t>(live.size()));
-  EXPECT_EQ(replay.final_state, app::gsStatistics);
+  EXPECT_EQ(replay.final_state, game::gsStatistics);
   int mismatches = 0;
   for (const auto& [frame, state] : live) {
     auto it = replay.frames.find(frame);

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "world/demo.h"
+#include "game/world/demo.h"
 
 namespace {
 

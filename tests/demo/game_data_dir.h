@@ -16,11 +16,11 @@
 #include <vector>
 
 #include "app/frame_loop.h"
-#include "app/gameform1.h"
+#include "game/gameform.h"
 #include "app/startup.h"
-#include "world/demo.h"
-#include "world/geometry.h"
-#include "world/map_text.h"
+#include "game/world/demo.h"
+#include "game/world/geometry.h"
+#include "game/world/map_text.h"
 
 namespace demo_test {
 
@@ -97,7 +97,7 @@ inline std::ostream& operator<<(std::ostream& out, const FrameState& s) {
 
 // Health as the demo records it: a corpse past the start of its fall is
 // written as 100.
-inline FrameState TakeState(const app::TGameform& g) {
+inline FrameState TakeState(const game::TGameform& g) {
   FrameState s;
   s.frags1 = g.world.Frags1;
   s.frags2 = g.world.Frags2;
@@ -130,7 +130,7 @@ struct ReplayResult {
 // Start-up with a fixed seed, then the replay of baseru/demos/<name> with
 // the configuration's limits off, as `kbtool demo run` starts it; false
 // when the game does not start.
-inline bool StartUpAndReplay(app::TGameform& g, const std::string& name, uint32_t seed) {
+inline bool StartUpAndReplay(game::TGameform& g, const std::string& name, uint32_t seed) {
   g.rng.Seed(seed);
   g.keep_seed = true;
   if (!app::FormCreate(g, {})) return false;
@@ -147,9 +147,9 @@ inline bool StartUpAndReplay(app::TGameform& g, const std::string& name, uint32_
 inline ReplayResult ReplayDemo(const std::string& root, const std::string& name, uint32_t seed) {
   ReplayResult result;
   platform::HeadlessBackend backend;
-  app::TGameform g(backend, root);
+  game::TGameform g(backend, root);
   if (!StartUpAndReplay(g, name, seed)) return result;
-  for (int guard = 0; g.MatchActive && g.GameState == app::gsMatch && guard < 100000; ++guard) {
+  for (int guard = 0; g.MatchActive && g.GameState == game::gsMatch && guard < 100000; ++guard) {
     backend.AdvanceTime(25);
     app::TimeTimer(g);
     result.frames[g.MatchFrames] = TakeState(g);

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "demo_fixture.h"
-#include "world/player.h"
+#include "game/world/player.h"
 
 namespace {
 
@@ -17,7 +17,7 @@ constexpr size_t kStart = 336 + 303;
 class Recording : public ::testing::Test {
  protected:
   void SetUp() override {
-    app::TGameform& g = game.g;
+    game::TGameform& g = game.g;
     g.menu.MapList = {"a.kmp", "b.kmp"};
     g.menu.MapIndex = 1;
     g.ModelList = {"m/one", "m/two"};

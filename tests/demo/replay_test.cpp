@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "app/frame_loop.h"
-#include "combat/weapons.h"
+#include "game/combat/weapons.h"
 #include "demo_fixture.h"
-#include "world/player.h"
+#include "game/world/player.h"
 
 namespace {
 
@@ -75,7 +75,7 @@ class Replay : public ::testing::Test {
     game.g.menu.DemoList = {"d.kdm"};
     game.g.menu.DemoIndex = 0;
     game.g.Replaying = 1;
-    game.g.GameState = app::gsReplayMenu;
+    game.g.GameState = game::gsReplayMenu;
     world::StartReplay(game.g);
   }
 
@@ -89,7 +89,7 @@ TEST_F(Replay, StartsOnTheRecordedMapWithTheRecordedTables) {
   game.g.settings.MenuFragLimit = game.g.settings.fraglimit = 7;
   game.g.world.Frags1 = 4;
   Start(DemoBytes(Header("open.kmp"), {{Record(100, 120, 0), Record(300, 200, 0)}}));
-  EXPECT_EQ(game.g.GameState, app::gsMatch);
+  EXPECT_EQ(game.g.GameState, game::gsMatch);
   EXPECT_EQ(game.g.MatchActive, 1);
   EXPECT_EQ(game.g.Replaying, 1);
   EXPECT_EQ(game.g.menu.MapIndex, 1);
@@ -110,7 +110,7 @@ TEST_F(Replay, StartsOnTheRecordedMapWithTheRecordedTables) {
 
 TEST_F(Replay, MapNotInTheListGoesBackToTheMainMenu) {
   Start(DemoBytes(Header("deleted.kmp"), {{Record(1, 1, 0), Record(2, 2, 0)}}));
-  EXPECT_EQ(game.g.GameState, app::gsMainMenu);
+  EXPECT_EQ(game.g.GameState, game::gsMainMenu);
   EXPECT_EQ(game.g.Replaying, 0);
   EXPECT_EQ(game.g.menu.MapIndex, 0);
   EXPECT_EQ(game.g.demo.file, nullptr);
@@ -118,7 +118,7 @@ TEST_F(Replay, MapNotInTheListGoesBackToTheMainMenu) {
 
 TEST_F(Replay, MapNameComparesExactly) {
   Start(DemoBytes(Header("OPEN.kmp"), {}));
-  EXPECT_EQ(game.g.GameState, app::gsMainMenu);
+  EXPECT_EQ(game.g.GameState, game::gsMainMenu);
 }
 
 TEST_F(Replay, MapThatFailsToLoadGoesBackToTheMainMenu) {
@@ -126,7 +126,7 @@ TEST_F(Replay, MapThatFailsToLoadGoesBackToTheMainMenu) {
   game.g.menu.MapList.push_back("broken.kmp");
   const size_t lines = game.g.console.ConsoleLines.size();
   Start(DemoBytes(Header("broken.kmp"), {}));
-  EXPECT_EQ(game.g.GameState, app::gsMainMenu);
+  EXPECT_EQ(game.g.GameState, game::gsMainMenu);
   EXPECT_EQ(game.g.MatchActive, 0);
   EXPECT_EQ(game.g.Replaying, 0);
   EXPECT_EQ(game.g.demo.file, nullptr);
@@ -138,7 +138,7 @@ class ShortDemo : public Replay, public ::testing::WithParamInterface<size_t> {}
 TEST_P(ShortDemo, EndsOnTheStatisticsScreenWithAConsoleLine) {
   const std::string whole = DemoBytes(Header("open.kmp"), {});
   Start(whole.substr(0, GetParam()));
-  EXPECT_EQ(game.g.GameState, app::gsStatistics);
+  EXPECT_EQ(game.g.GameState, game::gsStatistics);
   EXPECT_EQ(game.g.MatchActive, 0);
   EXPECT_EQ(game.g.demo.file, nullptr);
   ASSERT_FALSE(game.g.console.ConsoleLines.empty());
@@ -153,15 +153,15 @@ TEST_F(Replay, FileEndingInsideAFrameEndsOnTheStatisticsScreen) {
                                                      {Record(104, 120, 0), Record(300, 204, 0)}});
   bytes += std::string(7, '\0');
   Start(bytes);
-  ASSERT_EQ(game.g.GameState, app::gsMatch);
+  ASSERT_EQ(game.g.GameState, game::gsMatch);
   const size_t lines = game.g.console.ConsoleLines.size();
   app::TimeTimer(game.g);
   app::TimeTimer(game.g);
-  EXPECT_EQ(game.g.GameState, app::gsMatch);
+  EXPECT_EQ(game.g.GameState, game::gsMatch);
   EXPECT_EQ(game.g.demo.frames_read, 2);
   EXPECT_EQ(P(1).x, 104);
   app::TimeTimer(game.g);
-  EXPECT_EQ(game.g.GameState, app::gsStatistics);
+  EXPECT_EQ(game.g.GameState, game::gsStatistics);
   EXPECT_EQ(game.g.MatchActive, 0);
   EXPECT_EQ(game.g.demo.file, nullptr);
   EXPECT_EQ(game.g.console.ConsoleLines.size(), lines + 1);
@@ -172,9 +172,9 @@ TEST_F(Replay, CleanEndClosesTheFileWithoutAConsoleLine) {
   Start(DemoBytes(Header("open.kmp"), {{Record(100, 120, 0), Record(300, 200, 0)}}));
   const size_t lines = game.g.console.ConsoleLines.size();
   app::TimeTimer(game.g);
-  EXPECT_EQ(game.g.GameState, app::gsMatch);
+  EXPECT_EQ(game.g.GameState, game::gsMatch);
   app::TimeTimer(game.g);
-  EXPECT_EQ(game.g.GameState, app::gsStatistics);
+  EXPECT_EQ(game.g.GameState, game::gsStatistics);
   EXPECT_EQ(game.g.MatchActive, 0);
   EXPECT_EQ(game.g.demo.file, nullptr);
   EXPECT_EQ(game.g.console.ConsoleLines.size(), lines);
@@ -184,7 +184,7 @@ TEST_F(Replay, DemoWithoutFramesMovesNobody) {
   Start(DemoBytes(Header("open.kmp"), {}));
   const double x1 = P(1).x, y2 = P(2).y;
   app::TimeTimer(game.g);
-  EXPECT_EQ(game.g.GameState, app::gsStatistics);
+  EXPECT_EQ(game.g.GameState, game::gsStatistics);
   EXPECT_EQ(P(1).x, x1);
   EXPECT_EQ(P(2).y, y2);
 }

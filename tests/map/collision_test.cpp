@@ -1,12 +1,12 @@
 // Wall grid edges, the movement resolution against walls and players, and
 // the on-screen test.
-#include "world/collision.h"
+#include "game/world/collision.h"
 
 #include <gtest/gtest.h>
 
 #include "tests/map/map_fixture.h"
-#include "world/geometry.h"
-#include "world/player.h"
+#include "game/world/geometry.h"
+#include "game/world/player.h"
 
 namespace {
 
@@ -14,7 +14,7 @@ using maptest::GameWithMap;
 using maptest::MakeKmp;
 
 // One frame of walking as the player update does it.
-void Step(app::TGameform& g, world::Tplayer& p, int angle) {
+void Step(game::TGameform& g, world::Tplayer& p, int angle) {
   p.PrevX = world::Rnd(p.x);
   p.PrevY = world::Rnd(p.y);
   p.x += world::DirX(angle) * 4;
@@ -22,7 +22,7 @@ void Step(app::TGameform& g, world::Tplayer& p, int angle) {
   world::ResolveWallCollision(g, p);
 }
 
-std::unique_ptr<world::Tplayer> MakePlayer(app::TGameform& g, int number, double x, double y) {
+std::unique_ptr<world::Tplayer> MakePlayer(game::TGameform& g, int number, double x, double y) {
   auto p = std::make_unique<world::Tplayer>(g, x, y, 0, number);
   p->Number = number;
   p->x = x;

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/map/map_fixture.h"
-#include "world/collision.h"
+#include "game/world/collision.h"
 
 namespace {
 
@@ -131,7 +131,7 @@ TEST(KmpReader, WallWithTheEmptyColourIsInvisibleButSolid) {
   maptest::TempData data;
   data.Write("same.kmp", f);
   platform::HeadlessBackend backend;
-  app::TGameform g(backend, data.Dir());
+  game::TGameform g(backend, data.Dir());
   g.menu.MapList = {"same.kmp"};
   g.world.map = std::make_unique<world::Tmap>();
   std::string error;
@@ -157,7 +157,7 @@ TEST(KmpReader, LoadFailureKeepsTheCurrentMapAndRoutes) {
   bad[3] = 9;
   data.Write("bad.kmp", bad);
   platform::HeadlessBackend backend;
-  app::TGameform g(backend, data.Dir());
+  game::TGameform g(backend, data.Dir());
   g.menu.MapList = {"good.kmp", "bad.kmp", "missing.kmp"};
   g.world.map = std::make_unique<world::Tmap>();
   std::string error;

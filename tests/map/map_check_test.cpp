@@ -1,7 +1,7 @@
 // The map checker: a small good map passes, and each way of breaking it is
 // found and placed where it is; `kbtool map check` prints the problems and
 // exits 1, and passes the shipped maps.
-#include "world/map_check.h"
+#include "game/world/map_check.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "tests/map/map_fixture.h"
-#include "world/map_text.h"
+#include "game/world/map_text.h"
 
 namespace {
 

@@ -43,7 +43,7 @@ struct DrawGame {
 
   maptest::TempData data;
   platform::HeadlessBackend backend;
-  app::TGameform g;
+  game::TGameform g;
 };
 
 TEST(MapDraw, PlainBackgroundWallsAndItems) {

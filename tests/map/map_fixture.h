@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "app/gameform1.h"
-#include "world/map.h"
+#include "game/gameform.h"
+#include "game/world/map.h"
 
 namespace maptest {
 
@@ -88,7 +88,7 @@ struct GameWithMap {
   world::Tmap& map() { return *g.world.map; }
 
   platform::HeadlessBackend backend;
-  app::TGameform g;
+  game::TGameform g;
   bool ok = false;
 };
 

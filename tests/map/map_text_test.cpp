@@ -1,6 +1,6 @@
 // The map tool: the text description, .kmp assembly and the round trip
 // through PNG and text.
-#include "world/map_text.h"
+#include "game/world/map_text.h"
 
 #include <gtest/gtest.h>
 #include <png.h>

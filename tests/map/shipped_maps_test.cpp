@@ -11,11 +11,11 @@
 
 #include "tests/map/map_fixture.h"
 #include "tools/kbtool/map_png.h"
-#include "world/collision.h"
-#include "world/geometry.h"
-#include "world/map_check.h"
-#include "world/map_text.h"
-#include "world/player.h"
+#include "game/world/collision.h"
+#include "game/world/geometry.h"
+#include "game/world/map_check.h"
+#include "game/world/map_text.h"
+#include "game/world/player.h"
 
 namespace {
 
@@ -96,7 +96,7 @@ TEST(ShippedMaps, PassTheMapChecker) {
 // waypoint until facing it within `step`, then walk 4 px a frame; switch
 // to the following waypoint within 15 px.  Fails on any wall contact or
 // when the walker makes no progress.
-void WalkRoute(app::TGameform& g, int route, int step) {
+void WalkRoute(game::TGameform& g, int route, int step) {
   const world::RouteRecord& r = g.world.routes;
   const int n = r.RouteLength[route];
   const world::Tmap& m = *g.world.map;

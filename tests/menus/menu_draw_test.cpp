@@ -18,7 +18,7 @@ constexpr ColorRef kRed = MakeColor(255, 0, 0);
 constexpr ColorRef kGreen = MakeColor(0, 255, 0);
 constexpr ColorRef kWhite = MakeColor(255, 255, 255);
 
-void AddSolidPicture(app::TGameform& g, const std::string& name, int w, int h, ColorRef color) {
+void AddSolidPicture(game::TGameform& g, const std::string& name, int w, int h, ColorRef color) {
   platform::Picture& p = g.images.Add(name);
   p.SetImage(w, h, std::vector<ColorRef>(static_cast<size_t>(w) * h, color));
   p.SetTransparent(false);
@@ -58,9 +58,9 @@ TEST_F(MenuDrawTest, MainMenuDrawsItsPictureAndTheRowMarker) {
 }
 
 TEST_F(MenuDrawTest, EveryMenuFlipsOnceWithTheFrameRateInTheCaption) {
-  const uint16_t states[] = {app::gsMainMenu,     app::gsNewGame,      app::gsReplayMenu,
-                             app::gsStatistics,   app::gsOptions,      app::gsKeys,
-                             app::gsPlayer1Setup, app::gsPlayer2Setup, app::gsCredits};
+  const uint16_t states[] = {game::gsMainMenu,     game::gsNewGame,      game::gsReplayMenu,
+                             game::gsStatistics,   game::gsOptions,      game::gsKeys,
+                             game::gsPlayer1Setup, game::gsPlayer2Setup, game::gsCredits};
   g.FrameRate = 37;
   int presents = 0;
   for (uint16_t state : states) {
@@ -78,7 +78,7 @@ TEST_F(MenuDrawTest, EveryMenuFlipsOnceWithTheFrameRateInTheCaption) {
 }
 
 TEST_F(MenuDrawTest, OtherStatesAreNotMenus) {
-  g.GameState = app::gsMatch;
+  g.GameState = game::gsMatch;
   g.surface.Fill(0x1234);
   app::DrawMenuScreen(g);
   EXPECT_EQ(backend.Presents(), 0);
@@ -89,7 +89,7 @@ TEST_F(MenuDrawTest, StatisticsDimTheBoxOverTheMap) {
   g.world.map = std::make_unique<world::Tmap>();
   g.world.map->BackgroundPattern = -1;  // plain background colour
   g.settings.bgcolor = kWhite;
-  g.GameState = app::gsStatistics;
+  g.GameState = game::gsStatistics;
   app::DrawMenuScreen(g);
 
   const platform::Pixel16 white = ToPixel16(kWhite);
@@ -109,7 +109,7 @@ TEST_F(MenuDrawTest, StatisticsShowNamesFragsAndDeaths) {
   g.world.map->BackgroundPattern = -1;
   g.settings.bgcolor = MakeColor(0, 0, 0);
   g.world.Frags1 = 7;
-  g.GameState = app::gsStatistics;
+  g.GameState = game::gsStatistics;
   app::DrawMenuScreen(g);
   const ColorRef value = app::menu::kValueColor;
   EXPECT_GT(CountColor(250, 145, 300, 160, value), 0);  // player 1's name
@@ -120,7 +120,7 @@ TEST_F(MenuDrawTest, StatisticsShowNamesFragsAndDeaths) {
 }
 
 TEST_F(MenuDrawTest, NewGameRowsInTheirColoursAndTheMarker) {
-  g.GameState = app::gsNewGame;
+  g.GameState = game::gsNewGame;
   g.menu.MenuItem = 3;
   app::DrawMenuScreen(g);
   const ColorRef label = app::menu::kLabelColor, value = app::menu::kValueColor;
@@ -131,7 +131,7 @@ TEST_F(MenuDrawTest, NewGameRowsInTheirColoursAndTheMarker) {
 }
 
 TEST_F(MenuDrawTest, KeysScreenShowsWaitingWithAnEqualsSign) {
-  g.GameState = app::gsKeys;
+  g.GameState = game::gsKeys;
   g.menu.MenuItem = 1;
   app::DrawMenuScreen(g);
   const ColorRef value = app::menu::kValueColor;
@@ -160,7 +160,7 @@ TEST_F(MenuDrawTest, PlayerMenuCrosshairAndModelPreviews) {
   cross.Restore();  // 4 patterns
   g.models[1].walkx = 30;
   g.models[1].walky = 20;
-  g.GameState = app::gsPlayer1Setup;
+  g.GameState = game::gsPlayer1Setup;
   const platform::Pixel16 box = ToPixel16(app::menu::kBoxColor);
 
   g.settings.p1cross = 1;
@@ -183,7 +183,7 @@ TEST_F(MenuDrawTest, PlayerMenuCrosshairAndModelPreviews) {
 }
 
 TEST_F(MenuDrawTest, CreditsShowTheAdLineOnlyWhenChosen) {
-  g.GameState = app::gsCredits;
+  g.GameState = game::gsCredits;
   g.menu.ShowAdLine = 0;
   app::DrawMenuScreen(g);
   const ColorRef value = app::menu::kValueColor;

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <string>
 
-#include "app/gameform1.h"
+#include "game/gameform.h"
 
 namespace menutest {
 
@@ -45,7 +45,7 @@ class MenuTest : public ::testing::Test {
 
   std::string dir;
   platform::HeadlessBackend backend;
-  app::TGameform g;
+  game::TGameform g;
 };
 
 }  // namespace menutest

@@ -9,7 +9,7 @@
 
 namespace {
 
-using app::TGameform;
+using game::TGameform;
 
 constexpr int kBackspace = 8, kEnter = 13, kEsc = 27, kLeft = 37, kUp = 38, kRight = 39, kDown = 40,
               kF1 = 112, kSlash = 191, kBackslash = 220;
@@ -39,233 +39,233 @@ const std::vector<KeyCase>& Cases() {
   using namespace app;
   static const std::vector<KeyCase> cases = {
       // Main menu: Up and Down wrap over 1..6, the network row included.
-      {"main down 1", gsMainMenu, 1, kDown, NoSetup, gsMainMenu, 2, NoCheck},
-      {"main up 3", gsMainMenu, 3, kUp, NoSetup, gsMainMenu, 2, NoCheck},
-      {"main enter 2", gsMainMenu, 2, kEnter, NoSetup, gsNetwork, 1, NoCheck},
-      {"main up 1 wraps", gsMainMenu, 1, kUp, NoSetup, gsMainMenu, 6, NoCheck},
-      {"main down 6 wraps", gsMainMenu, 6, kDown, NoSetup, gsMainMenu, 1, NoCheck},
-      {"main down 3", gsMainMenu, 3, kDown, NoSetup, gsMainMenu, 4, NoCheck},
-      {"main up 4", gsMainMenu, 4, kUp, NoSetup, gsMainMenu, 3, NoCheck},
-      {"main enter 1", gsMainMenu, 1, kEnter, NoSetup, gsNewGame, 1, NoCheck},
-      {"main enter 3", gsMainMenu, 3, kEnter, NoSetup, gsReplayMenu, 1, NoCheck},
-      {"main enter 4", gsMainMenu, 4, kEnter, NoSetup, gsOptions, 1, NoCheck},
-      {"main enter 5", gsMainMenu, 5, kEnter, NoSetup, gsCredits, 5, NoCheck},
-      {"main enter 6 quits", gsMainMenu, 6, kEnter, NoSetup, gsMainMenu, 6,
+      {"main down 1", game::gsMainMenu, 1, kDown, NoSetup, game::gsMainMenu, 2, NoCheck},
+      {"main up 3", game::gsMainMenu, 3, kUp, NoSetup, game::gsMainMenu, 2, NoCheck},
+      {"main enter 2", game::gsMainMenu, 2, kEnter, NoSetup, game::gsNetwork, 1, NoCheck},
+      {"main up 1 wraps", game::gsMainMenu, 1, kUp, NoSetup, game::gsMainMenu, 6, NoCheck},
+      {"main down 6 wraps", game::gsMainMenu, 6, kDown, NoSetup, game::gsMainMenu, 1, NoCheck},
+      {"main down 3", game::gsMainMenu, 3, kDown, NoSetup, game::gsMainMenu, 4, NoCheck},
+      {"main up 4", game::gsMainMenu, 4, kUp, NoSetup, game::gsMainMenu, 3, NoCheck},
+      {"main enter 1", game::gsMainMenu, 1, kEnter, NoSetup, game::gsNewGame, 1, NoCheck},
+      {"main enter 3", game::gsMainMenu, 3, kEnter, NoSetup, game::gsReplayMenu, 1, NoCheck},
+      {"main enter 4", game::gsMainMenu, 4, kEnter, NoSetup, game::gsOptions, 1, NoCheck},
+      {"main enter 5", game::gsMainMenu, 5, kEnter, NoSetup, game::gsCredits, 5, NoCheck},
+      {"main enter 6 quits", game::gsMainMenu, 6, kEnter, NoSetup, game::gsMainMenu, 6,
        [](const TGameform& g) { EXPECT_TRUE(g.quit_requested); }},
-      {"main enter 4 does not quit", gsMainMenu, 4, kEnter, NoSetup, gsOptions, 1,
+      {"main enter 4 does not quit", game::gsMainMenu, 4, kEnter, NoSetup, game::gsOptions, 1,
        [](const TGameform& g) { EXPECT_FALSE(g.quit_requested); }},
-      {"main esc without match", gsMainMenu, 4, kEsc, NoSetup, gsMainMenu, 4, NoCheck},
-      {"main esc back to match", gsMainMenu, 4, kEsc, [](TGameform& g) { g.MatchActive = 1; },
-       gsMatch, 4, NoCheck},
+      {"main esc without match", game::gsMainMenu, 4, kEsc, NoSetup, game::gsMainMenu, 4, NoCheck},
+      {"main esc back to match", game::gsMainMenu, 4, kEsc, [](TGameform& g) { g.MatchActive = 1; },
+       game::gsMatch, 4, NoCheck},
 
       // New-match menu.
-      {"new up 1 wraps", gsNewGame, 1, kUp, NoSetup, gsNewGame, 7, NoCheck},
-      {"new down 7 wraps", gsNewGame, 7, kDown, NoSetup, gsNewGame, 1, NoCheck},
-      {"new esc", gsNewGame, 4, kEsc, NoSetup, gsMainMenu, 1, NoCheck},
-      {"new enter 5", gsNewGame, 5, kEnter, NoSetup, gsPlayer1Setup, 1, NoCheck},
-      {"new enter 6", gsNewGame, 6, kEnter, NoSetup, gsPlayer2Setup, 1, NoCheck},
-      {"new start without map", gsNewGame, 7, kEnter, [](TGameform& g) { g.menu.MapList = {""}; },
-       gsNewGame, 7, [](const TGameform& g) { EXPECT_EQ(g.MatchActive, 0); }},
-      {"new enter on a limit row types nothing", gsNewGame, 2, kEnter,
-       [](TGameform& g) { g.settings.MenuTimeLimit = 7; }, gsNewGame, 2,
+      {"new up 1 wraps", game::gsNewGame, 1, kUp, NoSetup, game::gsNewGame, 7, NoCheck},
+      {"new down 7 wraps", game::gsNewGame, 7, kDown, NoSetup, game::gsNewGame, 1, NoCheck},
+      {"new esc", game::gsNewGame, 4, kEsc, NoSetup, game::gsMainMenu, 1, NoCheck},
+      {"new enter 5", game::gsNewGame, 5, kEnter, NoSetup, game::gsPlayer1Setup, 1, NoCheck},
+      {"new enter 6", game::gsNewGame, 6, kEnter, NoSetup, game::gsPlayer2Setup, 1, NoCheck},
+      {"new start without map", game::gsNewGame, 7, kEnter, [](TGameform& g) { g.menu.MapList = {""}; },
+       game::gsNewGame, 7, [](const TGameform& g) { EXPECT_EQ(g.MatchActive, 0); }},
+      {"new enter on a limit row types nothing", game::gsNewGame, 2, kEnter,
+       [](TGameform& g) { g.settings.MenuTimeLimit = 7; }, game::gsNewGame, 2,
        [](const TGameform& g) { EXPECT_EQ(g.settings.MenuTimeLimit, 7); }},
-      {"new map right", gsNewGame, 1, kRight,
+      {"new map right", game::gsNewGame, 1, kRight,
        [](TGameform& g) {
          g.menu.MapList = {"a.kmp", "b.kmp"};
        },
-       gsNewGame, 1, [](const TGameform& g) { EXPECT_EQ(g.menu.MapIndex, 1); }},
-      {"new map right at the end", gsNewGame, 1, kRight,
+       game::gsNewGame, 1, [](const TGameform& g) { EXPECT_EQ(g.menu.MapIndex, 1); }},
+      {"new map right at the end", game::gsNewGame, 1, kRight,
        [](TGameform& g) {
          g.menu.MapList = {"a.kmp", "b.kmp"};
          g.menu.MapIndex = 1;
        },
-       gsNewGame, 1, [](const TGameform& g) { EXPECT_EQ(g.menu.MapIndex, 1); }},
-      {"new map left at 0", gsNewGame, 1, kLeft,
+       game::gsNewGame, 1, [](const TGameform& g) { EXPECT_EQ(g.menu.MapIndex, 1); }},
+      {"new map left at 0", game::gsNewGame, 1, kLeft,
        [](TGameform& g) {
          g.menu.MapList = {"a.kmp", "b.kmp"};
        },
-       gsNewGame, 1, [](const TGameform& g) { EXPECT_EQ(g.menu.MapIndex, 0); }},
-      {"new limit digit typed into both", gsNewGame, 3, '4',
+       game::gsNewGame, 1, [](const TGameform& g) { EXPECT_EQ(g.menu.MapIndex, 0); }},
+      {"new limit digit typed into both", game::gsNewGame, 3, '4',
        [](TGameform& g) {
          g.settings.MenuFragLimit = 1;
          g.settings.fraglimit = 2;
        },
-       gsNewGame, 3,
+       game::gsNewGame, 3,
        [](const TGameform& g) {
          EXPECT_EQ(g.settings.MenuFragLimit, 14);
          EXPECT_EQ(g.settings.fraglimit, 24);
        }},
-      {"new limit tests each value apart", gsNewGame, 2, '1',
+      {"new limit tests each value apart", game::gsNewGame, 2, '1',
        [](TGameform& g) {
          g.settings.MenuTimeLimit = 5;
          g.settings.timelimit = 500;
        },
-       gsNewGame, 2,
+       game::gsNewGame, 2,
        [](const TGameform& g) {
          EXPECT_EQ(g.settings.MenuTimeLimit, 51);
          EXPECT_EQ(g.settings.timelimit, 500);
        }},
-      {"new name refuses slash", gsNewGame, 4, kSlash,
-       [](TGameform& g) { g.menu.RecordDemoName = "a"; }, gsNewGame, 4,
+      {"new name refuses slash", game::gsNewGame, 4, kSlash,
+       [](TGameform& g) { g.menu.RecordDemoName = "a"; }, game::gsNewGame, 4,
        [](const TGameform& g) { EXPECT_EQ(g.menu.RecordDemoName, "a"); }},
-      {"new name refuses backslash", gsNewGame, 4, kBackslash,
-       [](TGameform& g) { g.menu.RecordDemoName = "a"; }, gsNewGame, 4,
+      {"new name refuses backslash", game::gsNewGame, 4, kBackslash,
+       [](TGameform& g) { g.menu.RecordDemoName = "a"; }, game::gsNewGame, 4,
        [](const TGameform& g) { EXPECT_EQ(g.menu.RecordDemoName, "a"); }},
-      {"new name stops at 21", gsNewGame, 4, 'X',
-       [](TGameform& g) { g.menu.RecordDemoName = std::string(21, 'a'); }, gsNewGame, 4,
+      {"new name stops at 21", game::gsNewGame, 4, 'X',
+       [](TGameform& g) { g.menu.RecordDemoName = std::string(21, 'a'); }, game::gsNewGame, 4,
        [](const TGameform& g) { EXPECT_EQ(g.menu.RecordDemoName, std::string(21, 'a')); }},
-      {"new name grows to 21", gsNewGame, 4, 'X',
-       [](TGameform& g) { g.menu.RecordDemoName = std::string(20, 'a'); }, gsNewGame, 4,
+      {"new name grows to 21", game::gsNewGame, 4, 'X',
+       [](TGameform& g) { g.menu.RecordDemoName = std::string(20, 'a'); }, game::gsNewGame, 4,
        [](const TGameform& g) { EXPECT_EQ(g.menu.RecordDemoName, std::string(20, 'a') + "x"); }},
-      {"new name backspace at 21", gsNewGame, 4, kBackspace,
-       [](TGameform& g) { g.menu.RecordDemoName = std::string(21, 'a'); }, gsNewGame, 4,
+      {"new name backspace at 21", game::gsNewGame, 4, kBackspace,
+       [](TGameform& g) { g.menu.RecordDemoName = std::string(21, 'a'); }, game::gsNewGame, 4,
        [](const TGameform& g) { EXPECT_EQ(g.menu.RecordDemoName, std::string(20, 'a')); }},
 
       // Replay menu.
-      {"replay esc", gsReplayMenu, 5, kEsc, NoSetup, gsMainMenu, 3, NoCheck},
-      {"replay start without demo", gsReplayMenu, 7, kEnter,
-       [](TGameform& g) { g.menu.DemoList = {""}; }, gsReplayMenu, 7,
+      {"replay esc", game::gsReplayMenu, 5, kEsc, NoSetup, game::gsMainMenu, 3, NoCheck},
+      {"replay start without demo", game::gsReplayMenu, 7, kEnter,
+       [](TGameform& g) { g.menu.DemoList = {""}; }, game::gsReplayMenu, 7,
        [](const TGameform& g) { EXPECT_EQ(g.Replaying, 0); }},
-      {"replay up 1 wraps", gsReplayMenu, 1, kUp, NoSetup, gsReplayMenu, 7, NoCheck},
+      {"replay up 1 wraps", game::gsReplayMenu, 1, kUp, NoSetup, game::gsReplayMenu, 7, NoCheck},
 
       // Player 1 menu.
-      {"p1 esc", gsPlayer1Setup, 3, kEsc, NoSetup, gsNewGame, 5, NoCheck},
-      {"p1 down 5 wraps", gsPlayer1Setup, 5, kDown, NoSetup, gsPlayer1Setup, 1, NoCheck},
-      {"p1 name typed", gsPlayer1Setup, 1, 'Q',
-       [](TGameform& g) { g.settings.p1name = std::string(19, 'a'); }, gsPlayer1Setup, 1,
+      {"p1 esc", game::gsPlayer1Setup, 3, kEsc, NoSetup, game::gsNewGame, 5, NoCheck},
+      {"p1 down 5 wraps", game::gsPlayer1Setup, 5, kDown, NoSetup, game::gsPlayer1Setup, 1, NoCheck},
+      {"p1 name typed", game::gsPlayer1Setup, 1, 'Q',
+       [](TGameform& g) { g.settings.p1name = std::string(19, 'a'); }, game::gsPlayer1Setup, 1,
        [](const TGameform& g) { EXPECT_EQ(g.settings.p1name, std::string(19, 'a') + "q"); }},
-      {"p1 name full at 20", gsPlayer1Setup, 1, 'Q',
-       [](TGameform& g) { g.settings.p1name = std::string(20, 'a'); }, gsPlayer1Setup, 1,
+      {"p1 name full at 20", game::gsPlayer1Setup, 1, 'Q',
+       [](TGameform& g) { g.settings.p1name = std::string(20, 'a'); }, game::gsPlayer1Setup, 1,
        [](const TGameform& g) { EXPECT_EQ(g.settings.p1name, std::string(20, 'a')); }},
-      {"p1 name backspace", gsPlayer1Setup, 1, kBackspace,
-       [](TGameform& g) { g.settings.p1name = std::string(20, 'a'); }, gsPlayer1Setup, 1,
+      {"p1 name backspace", game::gsPlayer1Setup, 1, kBackspace,
+       [](TGameform& g) { g.settings.p1name = std::string(20, 'a'); }, game::gsPlayer1Setup, 1,
        [](const TGameform& g) { EXPECT_EQ(g.settings.p1name, std::string(19, 'a')); }},
-      {"p1 cross up to the pattern count", gsPlayer1Setup, 2, kRight,
+      {"p1 cross up to the pattern count", game::gsPlayer1Setup, 2, kRight,
        [](TGameform& g) {
          AddCross(g, 3);
          g.settings.p1cross = 2;
        },
-       gsPlayer1Setup, 2, [](const TGameform& g) { EXPECT_EQ(g.settings.p1cross, 3); }},
-      {"p1 cross stops at the pattern count", gsPlayer1Setup, 2, kRight,
+       game::gsPlayer1Setup, 2, [](const TGameform& g) { EXPECT_EQ(g.settings.p1cross, 3); }},
+      {"p1 cross stops at the pattern count", game::gsPlayer1Setup, 2, kRight,
        [](TGameform& g) {
          AddCross(g, 3);
          g.settings.p1cross = 3;
        },
-       gsPlayer1Setup, 2, [](const TGameform& g) { EXPECT_EQ(g.settings.p1cross, 3); }},
-      {"p1 cross stops at 0", gsPlayer1Setup, 2, kLeft,
+       game::gsPlayer1Setup, 2, [](const TGameform& g) { EXPECT_EQ(g.settings.p1cross, 3); }},
+      {"p1 cross stops at 0", game::gsPlayer1Setup, 2, kLeft,
        [](TGameform& g) {
          AddCross(g, 3);
          g.settings.p1cross = 0;
        },
-       gsPlayer1Setup, 2, [](const TGameform& g) { EXPECT_EQ(g.settings.p1cross, 0); }},
-      {"p1 ksensitivity up to 15", gsPlayer1Setup, 3, kRight,
-       [](TGameform& g) { g.settings.ksensitivity = 14; }, gsPlayer1Setup, 3,
+       game::gsPlayer1Setup, 2, [](const TGameform& g) { EXPECT_EQ(g.settings.p1cross, 0); }},
+      {"p1 ksensitivity up to 15", game::gsPlayer1Setup, 3, kRight,
+       [](TGameform& g) { g.settings.ksensitivity = 14; }, game::gsPlayer1Setup, 3,
        [](const TGameform& g) { EXPECT_EQ(g.settings.ksensitivity, 15); }},
-      {"p1 ksensitivity not above 15", gsPlayer1Setup, 3, kRight,
-       [](TGameform& g) { g.settings.ksensitivity = 15; }, gsPlayer1Setup, 3,
+      {"p1 ksensitivity not above 15", game::gsPlayer1Setup, 3, kRight,
+       [](TGameform& g) { g.settings.ksensitivity = 15; }, game::gsPlayer1Setup, 3,
        [](const TGameform& g) { EXPECT_EQ(g.settings.ksensitivity, 15); }},
-      {"p1 ksensitivity down to 1", gsPlayer1Setup, 3, kLeft,
-       [](TGameform& g) { g.settings.ksensitivity = 2; }, gsPlayer1Setup, 3,
+      {"p1 ksensitivity down to 1", game::gsPlayer1Setup, 3, kLeft,
+       [](TGameform& g) { g.settings.ksensitivity = 2; }, game::gsPlayer1Setup, 3,
        [](const TGameform& g) { EXPECT_EQ(g.settings.ksensitivity, 1); }},
-      {"p1 ksensitivity not below 1", gsPlayer1Setup, 3, kLeft,
-       [](TGameform& g) { g.settings.ksensitivity = 1; }, gsPlayer1Setup, 3,
+      {"p1 ksensitivity not below 1", game::gsPlayer1Setup, 3, kLeft,
+       [](TGameform& g) { g.settings.ksensitivity = 1; }, game::gsPlayer1Setup, 3,
        [](const TGameform& g) { EXPECT_EQ(g.settings.ksensitivity, 1); }},
       // No model files here: "b-b" does not load, so the menu stays on the
       // model the player wears (stepping onto good ones: tests/reliability).
-      {"p1 model right onto one that does not load", gsPlayer1Setup, 4, kRight,
+      {"p1 model right onto one that does not load", game::gsPlayer1Setup, 4, kRight,
        [](TGameform& g) {
          g.ModelList = {"a-a", "b-b"};
          g.settings.p1model = 0;
          g.models[1].index = 0;
        },
-       gsPlayer1Setup, 4, [](const TGameform& g) { EXPECT_EQ(g.settings.p1model, 0); }},
-      {"p1 model right at the end", gsPlayer1Setup, 4, kRight,
+       game::gsPlayer1Setup, 4, [](const TGameform& g) { EXPECT_EQ(g.settings.p1model, 0); }},
+      {"p1 model right at the end", game::gsPlayer1Setup, 4, kRight,
        [](TGameform& g) {
          g.ModelList = {"a-a", "b-b"};
          g.settings.p1model = 1;
          g.models[1].index = 1;
        },
-       gsPlayer1Setup, 4, [](const TGameform& g) { EXPECT_EQ(g.settings.p1model, 1); }},
-      {"p1 bot left on", gsPlayer1Setup, 5, kLeft, NoSetup, gsPlayer1Setup, 5,
+       game::gsPlayer1Setup, 4, [](const TGameform& g) { EXPECT_EQ(g.settings.p1model, 1); }},
+      {"p1 bot left on", game::gsPlayer1Setup, 5, kLeft, NoSetup, game::gsPlayer1Setup, 5,
        [](const TGameform& g) { EXPECT_EQ(g.settings.p1bot, 1); }},
-      {"p1 bot right off", gsPlayer1Setup, 5, kRight, [](TGameform& g) { g.settings.p1bot = 1; },
-       gsPlayer1Setup, 5, [](const TGameform& g) { EXPECT_EQ(g.settings.p1bot, 0); }},
+      {"p1 bot right off", game::gsPlayer1Setup, 5, kRight, [](TGameform& g) { g.settings.p1bot = 1; },
+       game::gsPlayer1Setup, 5, [](const TGameform& g) { EXPECT_EQ(g.settings.p1bot, 0); }},
 
       // Player 2 menu: four rows, the mouse sensitivity, no bot.
-      {"p2 esc", gsPlayer2Setup, 1, kEsc, NoSetup, gsNewGame, 6, NoCheck},
-      {"p2 down 4 wraps", gsPlayer2Setup, 4, kDown, NoSetup, gsPlayer2Setup, 1, NoCheck},
-      {"p2 msensitivity", gsPlayer2Setup, 3, kRight,
-       [](TGameform& g) { g.settings.msensitivity = 10; }, gsPlayer2Setup, 3,
+      {"p2 esc", game::gsPlayer2Setup, 1, kEsc, NoSetup, game::gsNewGame, 6, NoCheck},
+      {"p2 down 4 wraps", game::gsPlayer2Setup, 4, kDown, NoSetup, game::gsPlayer2Setup, 1, NoCheck},
+      {"p2 msensitivity", game::gsPlayer2Setup, 3, kRight,
+       [](TGameform& g) { g.settings.msensitivity = 10; }, game::gsPlayer2Setup, 3,
        [](const TGameform& g) {
          EXPECT_EQ(g.settings.msensitivity, 11);
          EXPECT_EQ(g.settings.ksensitivity, 0);
        }},
-      {"p2 cross", gsPlayer2Setup, 2, kLeft,
+      {"p2 cross", game::gsPlayer2Setup, 2, kLeft,
        [](TGameform& g) {
          AddCross(g, 3);
          g.settings.p2cross = 1;
        },
-       gsPlayer2Setup, 2, [](const TGameform& g) { EXPECT_EQ(g.settings.p2cross, 0); }},
+       game::gsPlayer2Setup, 2, [](const TGameform& g) { EXPECT_EQ(g.settings.p2cross, 0); }},
 
       // Options.
-      {"options enter 3", gsOptions, 3, kEnter, NoSetup, gsKeys, 1, NoCheck},
-      {"options enter 1 stays", gsOptions, 1, kEnter, NoSetup, gsOptions, 1, NoCheck},
-      {"options esc", gsOptions, 2, kEsc, NoSetup, gsMainMenu, 4, NoCheck},
-      {"options fps off", gsOptions, 1, kRight, NoSetup, gsOptions, 1,
+      {"options enter 3", game::gsOptions, 3, kEnter, NoSetup, game::gsKeys, 1, NoCheck},
+      {"options enter 1 stays", game::gsOptions, 1, kEnter, NoSetup, game::gsOptions, 1, NoCheck},
+      {"options esc", game::gsOptions, 2, kEsc, NoSetup, game::gsMainMenu, 4, NoCheck},
+      {"options fps off", game::gsOptions, 1, kRight, NoSetup, game::gsOptions, 1,
        [](const TGameform& g) { EXPECT_EQ(g.settings.showfps, 0); }},
-      {"options full screen", gsOptions, 2, kLeft, NoSetup, gsOptions, 2,
+      {"options full screen", game::gsOptions, 2, kLeft, NoSetup, game::gsOptions, 2,
        [](const TGameform& g) { EXPECT_EQ(g.menu.FullScreen, 1); }},
-      {"options windowed", gsOptions, 2, kRight, [](TGameform& g) { g.menu.FullScreen = 1; },
-       gsOptions, 2, [](const TGameform& g) { EXPECT_EQ(g.menu.FullScreen, 0); }},
+      {"options windowed", game::gsOptions, 2, kRight, [](TGameform& g) { g.menu.FullScreen = 1; },
+       game::gsOptions, 2, [](const TGameform& g) { EXPECT_EQ(g.menu.FullScreen, 0); }},
 
       // Key-binding screen.
-      {"keys up 1 wraps", gsKeys, 1, kUp, NoSetup, gsKeys, 19, NoCheck},
-      {"keys down 19 wraps", gsKeys, 19, kDown, NoSetup, gsKeys, 1, NoCheck},
-      {"keys enter waits", gsKeys, 3, kEnter, NoSetup, gsKeys, 3,
+      {"keys up 1 wraps", game::gsKeys, 1, kUp, NoSetup, game::gsKeys, 19, NoCheck},
+      {"keys down 19 wraps", game::gsKeys, 19, kDown, NoSetup, game::gsKeys, 1, NoCheck},
+      {"keys enter waits", game::gsKeys, 3, kEnter, NoSetup, game::gsKeys, 3,
        [](const TGameform& g) { EXPECT_EQ(g.menu.WaitingForKey, 1); }},
-      {"keys esc leaves", gsKeys, 3, kEsc, NoSetup, gsOptions, 3, NoCheck},
-      {"keys esc while waiting binds esc", gsKeys, 1, kEsc,
-       [](TGameform& g) { g.menu.WaitingForKey = 1; }, gsKeys, 1,
+      {"keys esc leaves", game::gsKeys, 3, kEsc, NoSetup, game::gsOptions, 3, NoCheck},
+      {"keys esc while waiting binds esc", game::gsKeys, 1, kEsc,
+       [](TGameform& g) { g.menu.WaitingForKey = 1; }, game::gsKeys, 1,
        [](const TGameform& g) {
          EXPECT_EQ(g.KeyAssignment[4][0], kEsc);
          EXPECT_EQ(g.menu.WaitingForKey, 0);
        }},
-      {"keys enter while waiting binds enter", gsKeys, 8, kEnter,
-       [](TGameform& g) { g.menu.WaitingForKey = 1; }, gsKeys, 8,
+      {"keys enter while waiting binds enter", game::gsKeys, 8, kEnter,
+       [](TGameform& g) { g.menu.WaitingForKey = 1; }, game::gsKeys, 8,
        [](const TGameform& g) {
          EXPECT_EQ(g.KeyAssignment[8][0], kEnter);
          EXPECT_EQ(g.menu.WaitingForKey, 0);
        }},
-      {"keys down while waiting binds down", gsKeys, 14, kDown,
-       [](TGameform& g) { g.menu.WaitingForKey = 1; }, gsKeys, 14,
+      {"keys down while waiting binds down", game::gsKeys, 14, kDown,
+       [](TGameform& g) { g.menu.WaitingForKey = 1; }, game::gsKeys, 14,
        [](const TGameform& g) { EXPECT_EQ(g.KeyAssignment[3][0], kDown); }},
-      {"keys player 2 forward", gsKeys, 9, 'Z', [](TGameform& g) { g.menu.WaitingForKey = 1; },
-       gsKeys, 9, [](const TGameform& g) { EXPECT_EQ(g.KeyAssignment[0][0], 'Z'); }},
-      {"keys shown-only row drops the key", gsKeys, 15, 'Z',
+      {"keys player 2 forward", game::gsKeys, 9, 'Z', [](TGameform& g) { g.menu.WaitingForKey = 1; },
+       game::gsKeys, 9, [](const TGameform& g) { EXPECT_EQ(g.KeyAssignment[0][0], 'Z'); }},
+      {"keys shown-only row drops the key", game::gsKeys, 15, 'Z',
        [](TGameform& g) {
          g.menu.WaitingForKey = 1;
          g.KeyAssignment[24][0] = 1;
        },
-       gsKeys, 15,
+       game::gsKeys, 15,
        [](const TGameform& g) {
          EXPECT_EQ(g.KeyAssignment[24][0], 1);
          EXPECT_EQ(g.menu.WaitingForKey, 0);
        }},
-      {"keys mouse row drops the key", gsKeys, 11, 'Z',
-       [](TGameform& g) { g.menu.WaitingForKey = 1; }, gsKeys, 11,
+      {"keys mouse row drops the key", game::gsKeys, 11, 'Z',
+       [](TGameform& g) { g.menu.WaitingForKey = 1; }, game::gsKeys, 11,
        [](const TGameform& g) {
-         for (int s = 0; s < app::kInputStates; ++s) EXPECT_NE(g.KeyAssignment[s][0], 'Z');
+         for (int s = 0; s < game::kInputStates; ++s) EXPECT_NE(g.KeyAssignment[s][0], 'Z');
        }},
 
       // Credits and statistics.
-      {"credits esc", gsCredits, 5, kEsc, NoSetup, gsMainMenu, 5, NoCheck},
-      {"credits enter nothing", gsCredits, 5, kEnter, NoSetup, gsCredits, 5, NoCheck},
-      {"stats f1 during match", gsStatistics, 2, kF1, [](TGameform& g) { g.MatchActive = 1; },
-       gsMatch, 2, NoCheck},
-      {"stats f1 after match", gsStatistics, 2, kF1, NoSetup, gsStatistics, 2, NoCheck},
-      {"stats esc after match", gsStatistics, 2, kEsc, NoSetup, gsMainMenu, 2, NoCheck},
-      {"stats esc during match", gsStatistics, 2, kEsc, [](TGameform& g) { g.MatchActive = 1; },
-       gsStatistics, 2, NoCheck},
+      {"credits esc", game::gsCredits, 5, kEsc, NoSetup, game::gsMainMenu, 5, NoCheck},
+      {"credits enter nothing", game::gsCredits, 5, kEnter, NoSetup, game::gsCredits, 5, NoCheck},
+      {"stats f1 during match", game::gsStatistics, 2, kF1, [](TGameform& g) { g.MatchActive = 1; },
+       game::gsMatch, 2, NoCheck},
+      {"stats f1 after match", game::gsStatistics, 2, kF1, NoSetup, game::gsStatistics, 2, NoCheck},
+      {"stats esc after match", game::gsStatistics, 2, kEsc, NoSetup, game::gsMainMenu, 2, NoCheck},
+      {"stats esc during match", game::gsStatistics, 2, kEsc, [](TGameform& g) { g.MatchActive = 1; },
+       game::gsStatistics, 2, NoCheck},
   };
   return cases;
 }
@@ -293,7 +293,7 @@ void Type(TGameform& g, std::initializer_list<int> keys, int shift = 0) {
 }
 
 TEST_F(MenuKeyTest, TimeLimitTakesThreeDigitsAtMost) {
-  g.GameState = app::gsNewGame;
+  g.GameState = game::gsNewGame;
   g.menu.MenuItem = 2;
   Type(g, {'1', '2', '3'});
   EXPECT_EQ(g.settings.MenuTimeLimit, 123);
@@ -308,7 +308,7 @@ TEST_F(MenuKeyTest, TimeLimitTakesThreeDigitsAtMost) {
 }
 
 TEST_F(MenuKeyTest, RecordingNameIsTypedWithShift) {
-  g.GameState = app::gsNewGame;
+  g.GameState = game::gsNewGame;
   g.menu.MenuItem = 4;
   Type(g, {'D', 'U', 'E', 'L'});
   Type(g, {189}, platform::kShiftFlag);
@@ -321,18 +321,18 @@ TEST_F(MenuKeyTest, RecordingNameIsTypedWithShift) {
 
 TEST_F(MenuKeyTest, FromMainMenuToAMatchSetUpAndBack) {
   Type(g, {kEnter});  // new match
-  ASSERT_EQ(g.GameState, app::gsNewGame);
+  ASSERT_EQ(g.GameState, game::gsNewGame);
   Type(g, {kDown, kDown, '3'});  // frag limit 3
   EXPECT_EQ(g.settings.MenuFragLimit, 3);
   Type(g, {kDown, kDown, kEnter});  // player 1
-  ASSERT_EQ(g.GameState, app::gsPlayer1Setup);
+  ASSERT_EQ(g.GameState, game::gsPlayer1Setup);
   Type(g, {kUp, kLeft});  // bot on
   EXPECT_EQ(g.settings.p1bot, 1);
   Type(g, {kEsc});
-  EXPECT_EQ(g.GameState, app::gsNewGame);
+  EXPECT_EQ(g.GameState, game::gsNewGame);
   EXPECT_EQ(g.menu.MenuItem, 5);
   Type(g, {kEsc});
-  EXPECT_EQ(g.GameState, app::gsMainMenu);
+  EXPECT_EQ(g.GameState, game::gsMainMenu);
   EXPECT_EQ(g.menu.MenuItem, 1);
 }
 

@@ -2,8 +2,8 @@
 // data folder as the selection moves.
 #include "app/menus.h"
 #include "menu_fixture.h"
-#include "world/demo.h"
-#include "world/map.h"
+#include "game/world/demo.h"
+#include "game/world/map.h"
 
 namespace {
 
@@ -35,7 +35,7 @@ TEST_F(MenuListTest, MapTitleFollowsTheSelection) {
   g.menu.MapList = {"a.kmp", "b.kmp"};
 
   app::HandleMenuKey(g, kEnter, 0);  // main menu row 1
-  ASSERT_EQ(g.GameState, app::gsNewGame);
+  ASSERT_EQ(g.GameState, game::gsNewGame);
   EXPECT_EQ(g.menu.MapTitle, "Alpha");
   app::HandleMenuKey(g, kRight, 0);
   EXPECT_EQ(g.menu.MapTitle, "Beta");
@@ -71,7 +71,7 @@ TEST_F(MenuListTest, ReplayMenuShowsTheSelectedDemosHeader) {
 
   g.menu.MenuItem = 3;
   app::HandleMenuKey(g, kEnter, 0);
-  ASSERT_EQ(g.GameState, app::gsReplayMenu);
+  ASSERT_EQ(g.GameState, game::gsReplayMenu);
   EXPECT_EQ(g.menu.MenuItem, 1);
   ASSERT_EQ(g.menu.DemoList.size(), 2u);
   EXPECT_EQ(g.menu.SelectedDemo.p1name, "ANNA");
@@ -98,7 +98,7 @@ TEST_F(MenuListTest, EmptyDemoFolderShowsEmptyValues) {
   EXPECT_EQ(g.menu.SelectedDemo.p1name, "");
   g.menu.MenuItem = 7;
   app::HandleMenuKey(g, kEnter, 0);  // no demo: nothing starts
-  EXPECT_EQ(g.GameState, app::gsReplayMenu);
+  EXPECT_EQ(g.GameState, game::gsReplayMenu);
   EXPECT_EQ(g.Replaying, 0);
 }
 

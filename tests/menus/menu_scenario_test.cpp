@@ -10,9 +10,9 @@
 #include <sstream>
 #include <vector>
 
-#include "app/gameform1.h"
+#include "game/gameform.h"
 #include "app/runner.h"
-#include "world/map_text.h"
+#include "game/world/map_text.h"
 
 namespace {
 
@@ -113,10 +113,10 @@ TEST_F(MenuScenario, BotPlaysAMatchSetUpFromTheMenus) {
   int frags_at_end = -1;
   uint16_t state_before_leaving = 0;
   bool stayed_inside = true;
-  auto on_frame = [&](app::TGameform& g) {
+  auto on_frame = [&](game::TGameform& g) {
     const int f = calls++;
     if (f == started) {
-      EXPECT_EQ(g.GameState, app::gsMatch);
+      EXPECT_EQ(g.GameState, game::gsMatch);
       EXPECT_EQ(g.menu.MenuItem, 1);
       EXPECT_EQ(g.settings.fraglimit, 3);
       EXPECT_EQ(g.settings.p1bot, 1);
@@ -145,7 +145,7 @@ TEST_F(MenuScenario, BotPlaysAMatchSetUpFromTheMenus) {
   }
   EXPECT_TRUE(stayed_inside);
   // With the railgun the bot hunts player 2 until the frag limit.
-  EXPECT_EQ(state_before_leaving, app::gsStatistics);
+  EXPECT_EQ(state_before_leaving, game::gsStatistics);
   EXPECT_EQ(frags_at_end, 3);
 }
 

@@ -12,7 +12,7 @@
 
 #include "../app/test_data_dir.h"
 #include "app/frame_loop.h"
-#include "app/gameform1.h"
+#include "game/gameform.h"
 #include "app/startup.h"
 #include "console/interpreter.h"
 #include "console/keys.h"
@@ -20,8 +20,8 @@
 #include "net/map_store.h"
 #include "net/net_state.h"
 #include "platform/text_codec.h"
-#include "world/demo.h"
-#include "world/match_start.h"
+#include "game/world/demo.h"
+#include "game/world/match_start.h"
 
 namespace {
 
@@ -44,13 +44,13 @@ class Game {
   }
   void StartMatch() {
     g.menu.MapIndex = 0;
-    g.GameState = app::gsMatch;
+    g.GameState = game::gsMatch;
     world::StartMatch(g);
   }
 
   testing_support::TestDataDir dir;
   platform::HeadlessBackend backend;
-  app::TGameform g;
+  game::TGameform g;
 };
 
 // The stand-in for the other side, with what it has received.
@@ -89,7 +89,7 @@ struct RawPeer {
 
 // Runs the game's frames and the raw peer for at most `limit`, until done.
 template <class Done>
-bool PumpUntil(app::TGameform& g, RawPeer& raw, Done done,
+bool PumpUntil(game::TGameform& g, RawPeer& raw, Done done,
                std::chrono::milliseconds limit = std::chrono::seconds(5)) {
   const auto deadline = std::chrono::steady_clock::now() + limit;
   while (std::chrono::steady_clock::now() < deadline) {
@@ -135,7 +135,7 @@ TEST_F(HostUnderTest, LyingPacketsAreCountedAndDroppedWhileTheMatchRuns) {
   raw.Send(net::Hello{});
   ASSERT_TRUE(PumpUntil(host.g, raw, [&] { return net::HasPlayer(host.g); }));
   host.StartMatch();
-  ASSERT_EQ(host.g.GameState, app::gsMatch);
+  ASSERT_EQ(host.g.GameState, game::gsMatch);
   const int16_t angle = host.g.world.Player(2)->Angle;
   // Garbage, truncations, an unknown type, and values no game sends.
   raw.SendRaw(std::string("\xff\x00\x01", 3));
@@ -206,7 +206,7 @@ TEST_F(ClientUnderTest, AHostOfAnotherVersionEndsTheClientWithItsReason) {
   raw.Send(net::Refuse{net::RefuseReason::kVersion});
   ASSERT_TRUE(PumpUntil(client.g, raw, [&] { return net::ClientEnded(client.g); }));
   EXPECT_TRUE(client.ConsoleSays("Хост отказал: другая версия игры или протокола"));
-  EXPECT_EQ(client.g.GameState, app::gsMainMenu);
+  EXPECT_EQ(client.g.GameState, game::gsMainMenu);
 }
 
 TEST_F(ClientUnderTest, AMapThatDoesNotMatchItsChecksumIsNeverKept) {
@@ -228,7 +228,7 @@ TEST_F(ClientUnderTest, AMapThatDoesNotMatchItsChecksumIsNeverKept) {
   ASSERT_TRUE(PumpUntil(client.g, raw, [&] { return net::ClientEnded(client.g); }));
   EXPECT_TRUE(client.ConsoleSays("Карта пришла повреждённой"));
   EXPECT_FALSE(std::filesystem::exists(client.dir.Path("maps/evil.kmp")));
-  EXPECT_EQ(client.g.GameState, app::gsMainMenu);
+  EXPECT_EQ(client.g.GameState, game::gsMainMenu);
 }
 
 // A client of the raw peer, its match started on the local arena.kmp:
@@ -247,7 +247,7 @@ void StartStreamedMatch(Game& client, RawPeer& raw, uint16_t port) {
   head.map_size = static_cast<uint32_t>(map.size());
   head.map_crc = net::MapChecksum(map);
   raw.Send(head);
-  ASSERT_TRUE(PumpUntil(client.g, raw, [&] { return client.g.GameState == app::gsMatch; }));
+  ASSERT_TRUE(PumpUntil(client.g, raw, [&] { return client.g.GameState == game::gsMatch; }));
 }
 
 // The stream's recording is a fresh file: a link planted at its name in
@@ -304,7 +304,7 @@ TEST(StreamedMatch, AStalledStreamShowsItsLastFrameWaiting) {
       << "a short gap changes nothing";
   app::TimeTimer(client.g);
   EXPECT_LT(Brightness(client.g.surface), 0.7 * Brightness(playing)) << "darkened";
-  EXPECT_EQ(client.g.GameState, app::gsMatch);
+  EXPECT_EQ(client.g.GameState, game::gsMatch);
 
   ASSERT_TRUE(send_frames(10, 10));
   EXPECT_GT(Brightness(client.g.surface), 0.9 * Brightness(playing)) << "playing again";
@@ -322,11 +322,11 @@ TEST(StreamedMatch, PlayerOnesWeaponKeyDoesNothingOnAClient) {
   p1->OwnedWeapons[2] = 1;
   p1->Ammo[2] = 10;
   const uint8_t weapon = p1->CurrentWeapon;
-  const int key = client.g.KeyAssignment[console::kP1ChangeWeapon][0];
+  const int key = client.g.KeyAssignment[game::kP1ChangeWeapon][0];
   ASSERT_NE(key, 0) << "the shipped configuration binds player 1's weapon key";
   app::FormKeyDown(client.g, key, 0);
   EXPECT_EQ(p1->CurrentWeapon, weapon);
-  EXPECT_EQ(client.g.GameState, app::gsMatch);
+  EXPECT_EQ(client.g.GameState, game::gsMatch);
 }
 
 }  // namespace

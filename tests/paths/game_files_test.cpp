@@ -11,13 +11,13 @@
 
 #include "../app/test_data_dir.h"
 #include "app/frame_loop.h"
-#include "app/gameform1.h"
+#include "game/gameform.h"
 #include "app/match_screen.h"
 #include "app/startup.h"
 #include "console/interpreter.h"
 #include "platform/backend.h"
-#include "world/demo.h"
-#include "world/match_start.h"
+#include "game/world/demo.h"
+#include "game/world/match_start.h"
 
 namespace {
 
@@ -58,7 +58,7 @@ class InstalledGame : public ::testing::Test {
   }
   TestDataDir dir;
   platform::HeadlessBackend backend;
-  app::TGameform g;
+  game::TGameform g;
   fs::path home;
 };
 
@@ -72,7 +72,7 @@ TEST_F(InstalledGame, WritesOnlyTheHomeFolder) {
   ASSERT_FALSE(shot.empty());
   g.menu.RecordDemoName = "mine";
   world::StartMatch(g);
-  g.GameState = app::gsMatch;
+  g.GameState = game::gsMatch;
   for (int frame = 0; frame < 40; ++frame) app::TimeTimer(g);
   app::FormDestroy(g);
 

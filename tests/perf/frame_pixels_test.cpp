@@ -24,7 +24,7 @@
 #include "bench/scenes.h"
 #include "platform/canvas.h"
 #include "platform/draw.h"
-#include "world/demo.h"
+#include "game/world/demo.h"
 
 namespace {
 
@@ -162,7 +162,7 @@ TEST_F(FramePixels, BusyMatchScenesDrawAsBefore) {
 TEST_F(FramePixels, ShippedDemosReplayAsBefore) {
   auto game = Start("", 0);
   ASSERT_TRUE(game);
-  app::TGameform& g = game->g;
+  game::TGameform& g = game->g;
   world::ListDemos(g);
   ASSERT_FALSE(g.menu.DemoList.empty());
   const std::vector<std::string> demos = g.menu.DemoList;
@@ -171,9 +171,9 @@ TEST_F(FramePixels, ShippedDemosReplayAsBefore) {
     g.menu.DemoIndex = static_cast<int>(d);
     g.Replaying = 1;
     world::StartReplay(g);
-    ASSERT_EQ(g.GameState, app::gsMatch) << demos[d];
+    ASSERT_EQ(g.GameState, game::gsMatch) << demos[d];
     // Every frame at first, then every fifth, to keep the file small.
-    for (int f = 0; f < 1500 && g.GameState == app::gsMatch; ++f) {
+    for (int f = 0; f < 1500 && g.GameState == game::gsMatch; ++f) {
       game->backend.AdvanceTime(25);
       app::TimeTimer(g);
       if (f < 300 || f % 5 == 0) log_.Add("demo_" + demos[d], f, g.surface);
@@ -186,10 +186,10 @@ TEST_F(FramePixels, ShippedDemosReplayAsBefore) {
 TEST_F(FramePixels, ScreensDrawAsBefore) {
   auto game = Start("fortress.kmp", 1);
   ASSERT_TRUE(game);
-  app::TGameform& g = game->g;
-  const uint16_t screens[] = {app::gsMainMenu,   app::gsNewGame,      app::gsReplayMenu,
-                              app::gsOptions,    app::gsKeys,         app::gsConsole,
-                              app::gsStatistics, app::gsPlayer1Setup, app::gsCredits};
+  game::TGameform& g = game->g;
+  const uint16_t screens[] = {game::gsMainMenu,   game::gsNewGame,      game::gsReplayMenu,
+                              game::gsOptions,    game::gsKeys,         game::gsConsole,
+                              game::gsStatistics, game::gsPlayer1Setup, game::gsCredits};
   int frame = 0;
   for (uint16_t screen : screens) {
     g.GameState = screen;

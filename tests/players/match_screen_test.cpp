@@ -1,6 +1,7 @@
 // The match screen: input states, the players' controls, the camera, the
 // HUD, death animations and the keys of a match, and the screenshot.
 #include "app/match_screen.h"
+#include "game/controls.h"
 
 #include <gtest/gtest.h>
 
@@ -21,14 +22,14 @@ class MatchScreenTest : public PlayersTest {
     const int keys[] = {kUp, kDown, kLeft, kRight, kW, kH, kS, kK, kU, 74, kA, kD};
     for (int s = 0; s < 12; ++s) g.KeyAssignment[s][0] = static_cast<uint16_t>(keys[s]);
     g.settings.ksensitivity = 5;
-    g.GameState = app::gsMatch;
+    g.GameState = game::gsMatch;
     g.MatchActive = 1;
   }
 
   void Hold(std::initializer_list<int> keys) {
     for (int k : keys) backend.SetKey(k, true);
-    app::UpdateInput(g);
-    app::ApplyControls(g);
+    game::UpdateInput(g);
+    game::ApplyControls(g);
     for (int k : keys) backend.SetKey(k, false);
   }
 };
@@ -37,13 +38,13 @@ TEST_F(MatchScreenTest, InputStatesFollowAnyOfTheThreeKeySlots) {
   g.KeyAssignment[20][2] = 90;
   backend.SetKey(90, true);
   backend.SetKey(kW, true);
-  app::UpdateInput(g);
+  game::UpdateInput(g);
   EXPECT_EQ(g.InputStates[20], 1);
   EXPECT_EQ(g.InputStates[4], 1);
   EXPECT_EQ(g.InputStates[6], 0);
   EXPECT_EQ(g.InputStates[30], 0);  // no key assigned
   backend.SetKey(90, false);
-  app::UpdateInput(g);
+  game::UpdateInput(g);
   EXPECT_EQ(g.InputStates[20], 0);
 }
 
@@ -285,9 +286,9 @@ TEST_F(MatchScreenTest, MatchKeys) {
   struct Case {
     int key;
     uint16_t state;
-  } cases[] = {{192, app::gsConsole}, {112, app::gsStatistics}, {27, app::gsMainMenu}};
+  } cases[] = {{192, game::gsConsole}, {112, game::gsStatistics}, {27, game::gsMainMenu}};
   for (const Case& c : cases) {
-    g.GameState = app::gsMatch;
+    g.GameState = game::gsMatch;
     app::HandleMatchKey(g, c.key);
     EXPECT_EQ(g.GameState, c.state) << c.key;
   }
@@ -312,7 +313,7 @@ TEST_F(MatchScreenTest, ScreenshotIsA24BitBmpOfTheBackSurface) {
 }
 
 TEST_F(MatchScreenTest, ScreenshotReportsAFolderItCannotWrite) {
-  app::TGameform other(backend, folder.Root() + "/missing/folder");
+  game::TGameform other(backend, folder.Root() + "/missing/folder");
   EXPECT_EQ(app::TakeScreenshot(other), "");
 }
 

@@ -1,6 +1,6 @@
 // Match start: the fresh world, its random tables and placed players, the
 // emptied pools, and a map that cannot be loaded.
-#include "world/match_start.h"
+#include "game/world/match_start.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "players_fixture.h"
-#include "world/random.h"
+#include "game/world/random.h"
 
 namespace players_test {
 namespace {
@@ -44,7 +44,7 @@ class MatchStartTest : public PlayersTest {
     WriteFile(g.DataPath("maps/small.kmp"), SmallKmp());
     g.menu.MapList = {"small.kmp", "missing.kmp"};
     g.menu.MapIndex = 0;
-    g.GameState = app::gsMatch;  // the new-game menu sets it before the start
+    g.GameState = game::gsMatch;  // the new-game menu sets it before the start
   }
 };
 
@@ -64,7 +64,7 @@ TEST_F(MatchStartTest, BuildsAFreshWorldWithBothPlayersAtSpawnPoints) {
 
   ASSERT_NE(g.world.map, nullptr);
   EXPECT_EQ(g.world.map->Items[3][4].Kind, 21);
-  EXPECT_EQ(g.GameState, app::gsMatch);
+  EXPECT_EQ(g.GameState, game::gsMatch);
   EXPECT_EQ(g.MatchActive, 1);
   EXPECT_EQ(g.MatchFrames, 0u);
   EXPECT_EQ(g.Replaying, 0);
@@ -157,7 +157,7 @@ TEST_F(MatchStartTest, AMapThatCannotBeLoadedLeavesTheOldWorld) {
   EXPECT_EQ(g.settings.cameratype, 1);
   EXPECT_EQ(g.combat.RailTrail1.counter, 12);
   EXPECT_EQ(g.world.SpawnTable[50], spawn_entry);
-  EXPECT_EQ(g.GameState, app::gsNewGame);
+  EXPECT_EQ(g.GameState, game::gsNewGame);
   ASSERT_EQ(g.console.ConsoleLines.size(), lines + 1);
   EXPECT_NE(g.console.ConsoleLines.back().find("missing.kmp"), std::string::npos);
 }

@@ -1,6 +1,6 @@
 // The model list and the .kmd loader, on model folders written into a
 // throwaway game folder.
-#include "world/models.h"
+#include "game/world/models.h"
 
 #include <gtest/gtest.h>
 

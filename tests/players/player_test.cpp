@@ -7,7 +7,7 @@
 
 #include "platform/draw.h"
 #include "players_fixture.h"
-#include "world/geometry.h"
+#include "game/world/geometry.h"
 
 namespace players_test {
 namespace {
@@ -19,7 +19,7 @@ TEST(PlayerTurn, WrapsIntoRangeWhateverTheSize) {
                {100, 0, 100},  {200, 600, 80}, {200, -600, 320}, {0, 720, 0},
                {10, 166666, 356}};
   platform::HeadlessBackend backend;
-  app::TGameform g(backend, "/nonexistent");
+  game::TGameform g(backend, "/nonexistent");
   for (const Case& c : cases) {
     world::Tplayer p(g, 0, 0, c.from, 2);
     p.Turn(c.delta);
@@ -76,7 +76,7 @@ TEST_F(PlayersTest, WalkingMovesAlongTheAngleBySpeed) {
 }
 
 // A walk picture of three 40-wide frames, without a gap after the last.
-void ThreeFrameWalk(app::TGameform& g) {
+void ThreeFrameWalk(game::TGameform& g) {
   platform::Picture& walk = *g.images.Find("pl1walk");
   walk.NewImage(3 * 41 - 1, 40);
   walk.SetPatternSize(40, 40);
@@ -262,7 +262,7 @@ TEST_F(PlayersTest, SpawnChoiceFallsBackToTheFarthestPointWhenAllTouch) {
 }
 
 // A solid 40x40 walk frame in red, so that the body shows on the surface.
-void RedWalkPicture(app::TGameform& g, int n) {
+void RedWalkPicture(game::TGameform& g, int n) {
   platform::Picture& walk = *g.images.Find(n == 1 ? "pl1walk" : "pl2walk");
   walk.NewImage(40, 40);
   for (int x = 0; x < 40; ++x)
@@ -318,19 +318,19 @@ TEST_F(PlayersTest, MouseButtonsSteerPlayerTwoOnlyInAMatch) {
   world::Tplayer& p2 = Place(2, 100, 100, 0);
   p2.OwnedWeapons[3] = 1;
   p2.Ammo[3] = 10;
-  g.GameState = app::gsMainMenu;
+  g.GameState = game::gsMainMenu;
   world::ScrMouseDown(g, 1);
   world::ScrMouseDown(g, 2);
   EXPECT_EQ(g.MouseFire, 0);
   EXPECT_EQ(p2.CurrentWeapon, 0);
 
-  g.GameState = app::gsMatch;
+  g.GameState = game::gsMatch;
   world::ScrMouseDown(g, 1);
   EXPECT_EQ(g.MouseFire, 1);
   world::ScrMouseDown(g, 2);
   EXPECT_EQ(p2.CurrentWeapon, 3);
   EXPECT_EQ(g.MouseFire, 1);
-  g.GameState = app::gsConsole;
+  g.GameState = game::gsConsole;
   world::ScrMouseUp(g, 2);  // any button, in any state
   EXPECT_EQ(g.MouseFire, 0);
 }

@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "app/gameform1.h"
+#include "game/gameform.h"
 #include "platform/backend.h"
-#include "world/map.h"
-#include "world/player.h"
+#include "game/world/map.h"
+#include "game/world/player.h"
 
 namespace players_test {
 
@@ -159,7 +159,7 @@ class PlayersTest : public ::testing::Test {
 
   TempFolder folder;
   platform::HeadlessBackend backend;
-  app::TGameform g;
+  game::TGameform g;
 };
 
 }  // namespace players_test

@@ -15,7 +15,7 @@
 #include "fuzz/harness/fuzz_game.h"
 #include "platform/text_codec.h"
 #include "tests/reliability/reliability_fixture.h"
-#include "world/demo.h"
+#include "game/world/demo.h"
 
 namespace reliability {
 namespace {
@@ -74,7 +74,7 @@ TEST(DataFolder, ThatIsAFileStopsStartUpCleanly) {
   fuzz::WriteBytes((root / "baseru").string(), "x", 1);
   platform::HeadlessBackend backend;
   {
-    app::TGameform g(backend, root.string());
+    game::TGameform g(backend, root.string());
     EXPECT_FALSE(app::FormCreate(g, {}));
     EXPECT_TRUE(g.quit_requested);
     testing::internal::CaptureStderr();
@@ -99,14 +99,14 @@ TEST_P(BrokenMap, ChosenInTheMenuIsReportedAndTheGameGoesOn) {
   game.Start();
   GetParam().spoil(game);
   game.StartMatchByMenu("arena.kmp");
-  EXPECT_EQ(game.g().GameState, app::gsNewGame);
+  EXPECT_EQ(game.g().GameState, game::gsNewGame);
   EXPECT_EQ(game.g().MatchActive, 0);
   EXPECT_TRUE(game.ConsoleSays(Cp1251("Не загружается карта arena.kmp")));
   game.Frames(3);
 
   // Another map still plays.
   game.StartMatchByMenu("fortress.kmp");
-  EXPECT_EQ(game.g().GameState, app::gsMatch);
+  EXPECT_EQ(game.g().GameState, game::gsMatch);
   game.Frames(20);
 }
 
@@ -143,7 +143,7 @@ TEST(BrokenMapDuringAMatch, LeavesTheRunningMatchAlone) {
   game.StartMatchByMenu("arena.kmp");
   EXPECT_EQ(game.g().world.map.get(), before);
   EXPECT_EQ(game.g().world.map->Width, 1280);
-  game.g().GameState = app::gsMatch;  // back to the paused match
+  game.g().GameState = game::gsMatch;  // back to the paused match
   game.Frames(10);
 }
 
@@ -161,7 +161,7 @@ TEST_P(BrokenModel, KeepsThePreviousModelAndTheGameGoesOn) {
   game.ModelFromGrunt("broken", {"grunt.kmd"});
   game.dir().Write("models/broken/broken.kmd", GetParam().kmd);
   game.Start();
-  app::TGameform& g = game.g();
+  game::TGameform& g = game.g();
   ASSERT_GE(GameOnDisk::IndexOf(g.ModelList, "broken-broken"), 0);
   game.StartMatchByMenu("arena.kmp");
   const world::ModelRecord before = g.models[1];
@@ -176,7 +176,7 @@ TEST_P(BrokenModel, KeepsThePreviousModelAndTheGameGoesOn) {
   EXPECT_EQ(g.models[1].walkx, before.walkx);
   EXPECT_EQ(g.images.Find("pl1walk")->Source(), walk);
   EXPECT_FALSE(g.quit_requested);
-  EXPECT_EQ(g.GameState, app::gsMatch);
+  EXPECT_EQ(g.GameState, game::gsMatch);
   game.Frames(20);
 }
 
@@ -214,12 +214,12 @@ TEST(BrokenModelInTheMenu, IsPassedOver) {
   fs::create_directories(game.Path("models/broken"));  // sorts before grunt
   game.dir().Write("models/broken/broken.kmd", "[main]\r\nwalkx=forty\r\n");
   game.Start();
-  app::TGameform& g = game.g();
+  game::TGameform& g = game.g();
   const int broken = GameOnDisk::IndexOf(g.ModelList, "broken-broken");
   const int grunt = GameOnDisk::IndexOf(g.ModelList, "grunt-grunt");
   ASSERT_EQ(broken + 1, grunt);
   ASSERT_EQ(g.settings.p1model, grunt) << "the start-up passed over the broken model";
-  g.GameState = app::gsPlayer1Setup;
+  g.GameState = game::gsPlayer1Setup;
   g.menu.MenuItem = 4;  // the model row
   game.Key(kLeft);      // onto the broken model: refused, still grunt
   EXPECT_EQ(g.settings.p1model, grunt);
@@ -235,7 +235,7 @@ TEST(BrokenModelInTheMenu, IsPassedOver) {
 TEST(ModelCommand, MatchesNamesWithoutRegardToCase) {
   GameOnDisk game;
   game.Start();
-  app::TGameform& g = game.g();
+  game::TGameform& g = game.g();
   const int soldier = GameOnDisk::IndexOf(g.ModelList, "soldier-soldier");
   ASSERT_GE(soldier, 0);
   console::ExecuteLine(g, "]p2model SOLDIER-Soldier");
@@ -271,7 +271,7 @@ TEST_P(BrokenDemo, ChosenInTheMenuEndsTheReplayAndTheGameGoesOn) {
 
   // A good match afterwards.
   game.StartMatchByMenu("arena.kmp");
-  EXPECT_EQ(game.g().GameState, app::gsMatch);
+  EXPECT_EQ(game.g().GameState, game::gsMatch);
   game.Frames(20);
 }
 
@@ -281,25 +281,25 @@ INSTANTIATE_TEST_SUITE_P(
                                    [](const GameOnDisk& g) {
                                      g.dir().Write("demos/bad.kdm", ShippedDemo().substr(0, 200));
                                    },
-                                   app::gsStatistics, "Демо повреждено или не читается: bad.kdm"},
+                                   game::gsStatistics, "Демо повреждено или не читается: bad.kdm"},
                     BrokenDemoCase{"CutInsideAFrame",
                                    [](const GameOnDisk& g) {
                                      g.dir().Write("demos/bad.kdm",
                                                    ShippedDemo().substr(0, 639 + 20 * 2 + 7));
                                    },
-                                   app::gsStatistics, "Демо обрывается посреди кадра"},
+                                   game::gsStatistics, "Демо обрывается посреди кадра"},
                     BrokenDemoCase{"Garbage",
                                    [](const GameOnDisk& g) {
                                      g.dir().Write("demos/bad.kdm", std::string(5000, '\xA7'));
                                    },
-                                   app::gsMainMenu, ""},
+                                   game::gsMainMenu, ""},
                     BrokenDemoCase{"UnknownMap",
                                    [](const GameOnDisk& g) {
                                      std::string bytes = ShippedDemo();
                                      bytes[5] = 'X';  // "arena.kmp" -> "Xrena.kmp"
                                      g.dir().Write("demos/bad.kdm", bytes);
                                    },
-                                   app::gsMainMenu, ""}),
+                                   game::gsMainMenu, ""}),
     [](const testing::TestParamInfo<BrokenDemoCase>& info) { return info.param.name; });
 
 // A demo that became a directory after the list was made.
@@ -307,17 +307,17 @@ TEST(BrokenDemoDirectory, IsReportedAndTheGameGoesOn) {
   GameOnDisk game;
   game.dir().Write("demos/bad.kdm", ShippedDemo());
   game.Start();
-  game.g().GameState = app::gsMainMenu;
+  game.g().GameState = game::gsMainMenu;
   game.g().menu.MenuItem = 1;
   game.Key(kDown, 2);
   game.Key(kEnter);
-  ASSERT_EQ(game.g().GameState, app::gsReplayMenu);
+  ASSERT_EQ(game.g().GameState, game::gsReplayMenu);
   fs::remove(game.Path("demos/bad.kdm"));
   fs::create_directory(game.Path("demos/bad.kdm"));
   game.Key(kDown, 6);
   game.Key(kEnter);
   game.Frames(3);
-  EXPECT_NE(game.g().GameState, app::gsMatch);
+  EXPECT_NE(game.g().GameState, game::gsMatch);
   EXPECT_EQ(game.g().demo.file, nullptr);
   EXPECT_TRUE(game.ConsoleSays(Cp1251("Демо повреждено или не читается: bad.kdm")));
 }
@@ -327,7 +327,7 @@ TEST(BrokenDemoDirectory, IsReportedAndTheGameGoesOn) {
 TEST(SoundDevice, SwitchedOffAndOnByTheConsoleNeverFails) {
   GameOnDisk game;
   game.Start();
-  app::TGameform& g = game.g();
+  game::TGameform& g = game.g();
   game.StartMatchByMenu("arena.kmp");
   auto& played = game.backend.Recorder().Played();
   console::ExecuteLine(g, "]sound 0");
@@ -348,7 +348,7 @@ TEST(SoundDevice, SwitchedOffAndOnByTheConsoleNeverFails) {
 TEST(SoundDevice, LostMidGameLeavesTheMatchSilentButRunning) {
   GameOnDisk game;
   game.Start();
-  app::TGameform& g = game.g();
+  game::TGameform& g = game.g();
   game.StartMatchByMenu("arena.kmp");
   game.Frames(5);
   game.backend.Audio().Shutdown();  // the device goes away
@@ -360,7 +360,7 @@ TEST(SoundDevice, LostMidGameLeavesTheMatchSilentButRunning) {
   game.Frames(60);
   world::ScrMouseUp(g, 1);
   EXPECT_TRUE(played.empty());
-  EXPECT_EQ(g.GameState, app::gsMatch);
+  EXPECT_EQ(g.GameState, game::gsMatch);
   // Loading sounds while it is gone changes nothing either.
   console::ExecuteLine(g, "]p2model grunt-grunt");
   game.Frames(5);
@@ -397,7 +397,7 @@ TEST_P(Unrecordable, MatchGoesOnWithoutARecording) {
   game.Start();
   game.g().menu.RecordDemoName = "rec";
   game.StartMatchByMenu("arena.kmp");
-  EXPECT_EQ(game.g().GameState, app::gsMatch);
+  EXPECT_EQ(game.g().GameState, game::gsMatch);
   EXPECT_TRUE(game.g().demo.RecordingName.empty());
   EXPECT_EQ(game.g().demo.file, nullptr);
   EXPECT_TRUE(game.ConsoleSays(Cp1251(c.console_says)));
@@ -441,7 +441,7 @@ TEST(Unrecordable, DiskFullMidMatchStopsTheRecordingOnly) {
   EXPECT_TRUE(game.g().demo.RecordingName.empty());
   EXPECT_EQ(game.g().demo.file, nullptr);
   EXPECT_TRUE(game.ConsoleSays(Cp1251("Ошибка записи демо: rec.kdm")));
-  EXPECT_EQ(game.g().GameState, app::gsMatch);
+  EXPECT_EQ(game.g().GameState, game::gsMatch);
   game.Frames(30);
 }
 

@@ -5,13 +5,13 @@
 #include <cstring>
 #include <string>
 
-#include "combat/damage.h"
+#include "game/combat/damage.h"
 #include "console/interpreter.h"
 #include "fuzz/harness/fuzz_game.h"
 #include "fuzz/harness/invariants.h"
 #include "tests/reliability/reliability_fixture.h"
-#include "world/map.h"
-#include "world/player.h"
+#include "game/world/map.h"
+#include "game/world/player.h"
 
 namespace reliability {
 namespace {
@@ -38,12 +38,12 @@ TEST(Findings, SpawnPointsOffTheMapPutPlayersInside) {
   }
   game.dir().Write("maps/off.kmp", bytes);
   game.Start();
-  app::TGameform& g = game.g();
+  game::TGameform& g = game.g();
   console::ExecuteLine(g, "]p1bot 1");
   console::ExecuteLine(g, "]ksensitivity 5");
   for (int round = 0; round < 6; ++round) {
     game.StartMatchByMenu("off.kmp");
-    ASSERT_EQ(g.GameState, app::gsMatch);
+    ASSERT_EQ(g.GameState, game::gsMatch);
     ASSERT_EQ(fuzz::CheckGame(g), "") << "before the first frame";
     for (int n = 1; n <= 2; ++n) {
       EXPECT_GE(g.world.spawn_effect[n].x, -20);

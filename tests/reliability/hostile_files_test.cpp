@@ -50,7 +50,7 @@ TEST_P(NotAFile, IsLeftOutOfEveryListAndNeverBlocks) {
   make(game.Path("hostile.cfg"));
   game.Start();
   ASSERT_TRUE(game.started());
-  app::TGameform& g = game.g();
+  game::TGameform& g = game.g();
   EXPECT_EQ(GameOnDisk::IndexOf(g.menu.DemoList, "hostile.kdm"), -1);
   EXPECT_EQ(GameOnDisk::IndexOf(g.menu.MapList, "hostile.kmp"), -1);
   EXPECT_EQ(GameOnDisk::IndexOf(g.ModelList, "hostile-hostile"), -1);
@@ -59,7 +59,7 @@ TEST_P(NotAFile, IsLeftOutOfEveryListAndNeverBlocks) {
   // first header.
   game.Key(kDown, 2);
   game.Key(kEnter);
-  EXPECT_EQ(g.GameState, app::gsReplayMenu);
+  EXPECT_EQ(g.GameState, game::gsReplayMenu);
   EXPECT_EQ(GameOnDisk::IndexOf(g.menu.DemoList, "hostile.kdm"), -1);
   game.Frames(2);
 
@@ -74,12 +74,12 @@ TEST_P(NotAFile, ChosenAfterTheListWasMadeIsRefused) {
   GameOnDisk game;
   game.dir().Write("demos/bad.kdm", fuzz::ReadBytes(KB_BUILD_DIR "/baseru/demos/arenabot.kdm"));
   game.Start();
-  app::TGameform& g = game.g();
-  g.GameState = app::gsMainMenu;
+  game::TGameform& g = game.g();
+  g.GameState = game::gsMainMenu;
   g.menu.MenuItem = 1;
   game.Key(kDown, 2);
   game.Key(kEnter);  // the replay menu lists bad.kdm, the only demo
-  ASSERT_EQ(g.GameState, app::gsReplayMenu);
+  ASSERT_EQ(g.GameState, game::gsReplayMenu);
   ASSERT_EQ(g.menu.DemoList, std::vector<std::string>{"bad.kdm"});
   fs::remove(game.Path("demos/bad.kdm"));
   GetParam().make(game.Path("demos/bad.kdm"));
@@ -87,7 +87,7 @@ TEST_P(NotAFile, ChosenAfterTheListWasMadeIsRefused) {
   game.Key(kDown, 6);
   game.Key(kEnter);
   game.Frames(3);
-  EXPECT_NE(g.GameState, app::gsMatch);
+  EXPECT_NE(g.GameState, game::gsMatch);
   EXPECT_EQ(g.demo.file, nullptr);
 
   fs::remove(game.Path("maps/arena.kmp"));
@@ -103,7 +103,7 @@ TEST_P(NotAFile, AsAModelPictureKeepsThePreviousModel) {
   const fs::path folder = game.ModelFromGrunt("trap", {"walk.bmp"});
   GetParam().make((folder / "walk.bmp").string());
   game.Start();
-  app::TGameform& g = game.g();
+  game::TGameform& g = game.g();
   ASSERT_GE(GameOnDisk::IndexOf(g.ModelList, "trap-trap"), 0);
   const world::ModelRecord before = g.models[1];
   console::ExecuteLine(g, "]p1model trap-trap");

@@ -5,7 +5,7 @@
 #include "console/interpreter.h"
 #include "fuzz/harness/fuzz_game.h"
 #include "tests/reliability/reliability_fixture.h"
-#include "world/player.h"
+#include "game/world/player.h"
 
 namespace reliability {
 namespace {
@@ -23,7 +23,7 @@ class TravelElsewhere : public testing::TestWithParam<ElsewhereCase> {};
 TEST_P(TravelElsewhere, IsDroppedNotAppliedOnReturn) {
   GameOnDisk game;
   game.Start();
-  app::TGameform& g = game.g();
+  game::TGameform& g = game.g();
   console::ExecuteLine(g, "]msensitivity 15");  // one degree a pixel
   game.StartMatchByMenu("arena.kmp");
   game.Frames(2);
@@ -37,7 +37,7 @@ TEST_P(TravelElsewhere, IsDroppedNotAppliedOnReturn) {
   EXPECT_FALSE(game.backend.MouseCaptured());
   game.backend.MoveMouse(-40);  // after the last paused frame, before the return
 
-  g.GameState = app::gsMatch;
+  g.GameState = game::gsMatch;
   game.backend.MoveMouse(0);
   game.Frames(1);
   EXPECT_TRUE(game.backend.MouseCaptured());
@@ -48,9 +48,9 @@ TEST_P(TravelElsewhere, IsDroppedNotAppliedOnReturn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Reliability, TravelElsewhere,
-                         testing::Values(ElsewhereCase{"MainMenu", kEsc, app::gsMainMenu},
-                                         ElsewhereCase{"Console", kTilde, app::gsConsole},
-                                         ElsewhereCase{"Statistics", kF1, app::gsStatistics}),
+                         testing::Values(ElsewhereCase{"MainMenu", kEsc, game::gsMainMenu},
+                                         ElsewhereCase{"Console", kTilde, game::gsConsole},
+                                         ElsewhereCase{"Statistics", kF1, game::gsStatistics}),
                          [](const testing::TestParamInfo<ElsewhereCase>& info) {
                            return info.param.name;
                          });
@@ -58,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(Reliability, TravelElsewhere,
 TEST(PlayerTwoMouse, ATurnOfAnySizeWrapsIntoRange) {
   GameOnDisk game;
   game.Start();
-  app::TGameform& g = game.g();
+  game::TGameform& g = game.g();
   console::ExecuteLine(g, "]msensitivity 15");
   game.StartMatchByMenu("arena.kmp");
   game.Frames(1);
@@ -79,7 +79,7 @@ TEST(PlayerTwoMouse, ThePointerIsHeldOnlyInALiveMatch) {
   game.dir().Write("demos/arenabot.kdm",
                    fuzz::ReadBytes(KB_BUILD_DIR "/baseru/demos/arenabot.kdm"));
   game.Start();
-  app::TGameform& g = game.g();
+  game::TGameform& g = game.g();
   game.Frames(1);
   EXPECT_FALSE(game.backend.MouseCaptured()) << "main menu";
   game.StartMatchByMenu("arena.kmp");

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "app/frame_loop.h"
-#include "app/gameform1.h"
+#include "game/gameform.h"
 #include "app/startup.h"
 #include "fuzz/harness/invariants.h"
 #include "platform/backend.h"
@@ -53,13 +53,13 @@ class GameOnDisk {
 
   // Start-up with a fixed seed; call after preparing the folder.
   void Start() {
-    game_ = std::make_unique<app::TGameform>(backend, dir_.Root());
+    game_ = std::make_unique<game::TGameform>(backend, dir_.Root());
     game_->rng.Seed(1);
     game_->keep_seed = true;
     started_ = app::FormCreate(*game_, {});
   }
 
-  app::TGameform& g() { return *game_; }
+  game::TGameform& g() { return *game_; }
   bool started() const { return started_; }
   const testing_support::TestDataDir& dir() const { return dir_; }
   std::string Path(const std::string& relative) const { return dir_.Path(relative); }
@@ -91,7 +91,7 @@ class GameOnDisk {
 
   // Main menu -> new game, the map chosen with Right, start.
   void StartMatchByMenu(const std::string& map) {
-    game_->GameState = app::gsMainMenu;
+    game_->GameState = game::gsMainMenu;
     game_->menu.MenuItem = 1;
     Key(kEnter);
     const int index = IndexOf(game_->menu.MapList, map);
@@ -104,7 +104,7 @@ class GameOnDisk {
 
   // Main menu -> replay, the demo chosen with Right, start.
   void StartReplayByMenu(const std::string& demo) {
-    game_->GameState = app::gsMainMenu;
+    game_->GameState = game::gsMainMenu;
     game_->menu.MenuItem = 1;
     Key(kDown, 2);
     Key(kEnter);
@@ -127,7 +127,7 @@ class GameOnDisk {
 
  private:
   testing_support::TestDataDir dir_;
-  std::unique_ptr<app::TGameform> game_;
+  std::unique_ptr<game::TGameform> game_;
   bool started_ = false;
 };
 

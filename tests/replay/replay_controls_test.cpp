@@ -12,12 +12,12 @@
 #include "../demo/game_data_dir.h"
 #include "../support/shipped_demos.h"
 #include "app/frame_loop.h"
-#include "app/gameform1.h"
+#include "game/gameform.h"
 #include "app/runner.h"
 #include "app/startup.h"
 #include "platform/text_codec.h"
-#include "world/demo_length.h"
-#include "world/match_start.h"
+#include "game/world/demo_length.h"
+#include "game/world/match_start.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ class ReplayControls : public ::testing::Test {
     g.settings.fraglimit = g.settings.timelimit = 0;
     g.settings.MenuFragLimit = g.settings.MenuTimeLimit = 0;
     total = world::DemoFramesOfFile(dir.Path("demos/shipped.kdm"));
-    ASSERT_GT(total, 2 * app::kReplayJumpFrames);
+    ASSERT_GT(total, 2 * game::kReplayJumpFrames);
     StartReplay();
   }
   void TearDown() override { app::FormDestroy(g); }
@@ -52,7 +52,7 @@ class ReplayControls : public ::testing::Test {
     g.menu.DemoIndex = 0;
     g.Replaying = 1;
     world::StartReplay(g);
-    ASSERT_EQ(g.GameState, app::gsMatch);
+    ASSERT_EQ(g.GameState, game::gsMatch);
   }
   void Tick(int n = 1) {
     for (int i = 0; i < n; ++i) {
@@ -63,7 +63,7 @@ class ReplayControls : public ::testing::Test {
   void Key(int vk) { app::FormKeyDown(g, vk, 0); }
   // Ticks at speed 1 until the replay has run `frame` frames.
   void PlayTo(uint64_t frame) {
-    while (g.MatchFrames < frame && g.GameState == app::gsMatch) Tick();
+    while (g.MatchFrames < frame && g.GameState == game::gsMatch) Tick();
     ASSERT_EQ(g.MatchFrames, frame);
   }
   std::vector<platform::Pixel16> Screen() const {
@@ -72,7 +72,7 @@ class ReplayControls : public ::testing::Test {
 
   demo_test::GameDataDir dir;
   platform::HeadlessBackend backend;
-  app::TGameform g{backend, dir.Root()};
+  game::TGameform g{backend, dir.Root()};
   int64_t total = 0;
 };
 
@@ -152,7 +152,7 @@ TEST_F(ReplayControls, JumpsStayInsideTheDemoAndRunSilently) {
   const size_t sounds = backend.Recorder().Played().size();
   const int presents = backend.Presents();
   Key(kPageDown);
-  EXPECT_EQ(g.MatchFrames, 100u + app::kReplayJumpFrames);
+  EXPECT_EQ(g.MatchFrames, 100u + game::kReplayJumpFrames);
   Key(kPageUp);
   Key(kPageUp);
   EXPECT_EQ(g.MatchFrames, 1u);  // never before the first frame
@@ -162,11 +162,11 @@ TEST_F(ReplayControls, JumpsStayInsideTheDemoAndRunSilently) {
   EXPECT_LE(backend.Recorder().Played().size() - sounds, 6u);
   EXPECT_EQ(g.console.ConsoleLines.size(), console_lines);
 
-  for (int i = 0; i * app::kReplayJumpFrames < total + 800; ++i) Key(kPageDown);
+  for (int i = 0; i * game::kReplayJumpFrames < total + 800; ++i) Key(kPageDown);
   EXPECT_EQ(static_cast<int64_t>(g.MatchFrames), total);
-  EXPECT_EQ(g.GameState, app::gsMatch);
+  EXPECT_EQ(g.GameState, game::gsMatch);
   Tick(2);  // the end of the file ends the replay as ever
-  EXPECT_EQ(g.GameState, app::gsStatistics);
+  EXPECT_EQ(g.GameState, game::gsStatistics);
   EXPECT_EQ(g.MatchActive, 0);
 
   StartReplay();

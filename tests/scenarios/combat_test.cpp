@@ -77,7 +77,7 @@ TEST_P(KillByWeapon, VictimDiesAndTheShooterScores) {
   EXPECT_EQ((*death)["deaths" + std::to_string(v)], 1);
   EXPECT_EQ((*death)["deaths" + std::to_string(s)], 0);
   EXPECT_EQ(death->PI(s, "health"), 100) << "the shooter hurt itself";
-  EXPECT_EQ((*death)["game_state"], app::gsMatch);
+  EXPECT_EQ((*death)["game_state"], game::gsMatch);
   for (auto [weapon, count] : k.ammo_after)
     EXPECT_EQ(death->PA(s, "ammo", weapon), count) << "ammo" << weapon;
   // One request fires once: nothing more is spent afterwards.
@@ -162,12 +162,12 @@ TEST(Combat, FragLimitEndsTheMatchAtTheStartOfTheNextFrame) {
 
   const Dump& scored = run.At(3);
   EXPECT_EQ(scored["frags1"], 1);
-  EXPECT_EQ(scored["game_state"], app::gsMatch);
+  EXPECT_EQ(scored["game_state"], game::gsMatch);
   EXPECT_EQ(scored["match_active"], 1);
   EXPECT_EQ(scored["match_frames"], 3);
 
   const Dump& ended = run.At(4);
-  EXPECT_EQ(ended["game_state"], app::gsStatistics);
+  EXPECT_EQ(ended["game_state"], game::gsStatistics);
   EXPECT_EQ(ended["match_active"], 0);
   EXPECT_EQ(ended["match_frames"], 4);
   EXPECT_DOUBLE_EQ(ended.P(1, "x"), 64) << "the ending frame did not run its controls";
@@ -176,9 +176,9 @@ TEST(Combat, FragLimitEndsTheMatchAtTheStartOfTheNextFrame) {
   EXPECT_EQ(still["match_frames"], 4);
   EXPECT_DOUBLE_EQ(still.P(1, "x"), 64) << "the world moved on the statistics screen";
 
-  EXPECT_EQ(run.At(7)["game_state"], app::gsStatistics);
-  EXPECT_EQ(run.At(8)["game_state"], app::gsMainMenu);
-  EXPECT_EQ(run.At(9)["game_state"], app::gsMainMenu);
+  EXPECT_EQ(run.At(7)["game_state"], game::gsStatistics);
+  EXPECT_EQ(run.At(8)["game_state"], game::gsMainMenu);
+  EXPECT_EQ(run.At(9)["game_state"], game::gsMainMenu);
   EXPECT_EQ(run.At(9)["match_frames"], 4);
 }
 

@@ -68,12 +68,12 @@ TEST(ConsoleConfig, TypedSettingsActNowAndAfterARestart) {
   RunResult first = game.Play(s);
 
   const Dump& opened = first.At(3);
-  EXPECT_EQ(opened["game_state"], app::gsConsole);
+  EXPECT_EQ(opened["game_state"], game::gsConsole);
   const int64_t frozen = opened["match_frames"];
-  EXPECT_EQ(first.At(back - 1)["game_state"], app::gsConsole);
+  EXPECT_EQ(first.At(back - 1)["game_state"], game::gsConsole);
   EXPECT_EQ(first.At(back - 1)["match_frames"], frozen) << "the match ran under the console";
   EXPECT_EQ(first.At(back)["match_frames"], frozen + 1);
-  EXPECT_EQ(first.At(back)["game_state"], app::gsMatch);
+  EXPECT_EQ(first.At(back)["game_state"], game::gsMatch);
   EXPECT_EQ(first.At(back + 2).PI(1, "angle"), 81);
   EXPECT_EQ(first.At(back + 4).PA(1, "ammo", 0), 999);
   EXPECT_EQ(first.At(back + 6).PA(1, "ammo", 0), 998);
@@ -108,7 +108,7 @@ TEST(ConsoleConfig, TypedSettingsActNowAndAfterARestart) {
         Line(140, "set 2 armor 0");
   s2 += Line(140, "dump") + Hold(141, kF) + Line(142, "dump") + Line(143, "dump");
   std::string p1name;
-  RunResult second = game.Play(s2, 1, -1, [&](app::TGameform& g) { p1name = g.settings.p1name; });
+  RunResult second = game.Play(s2, 1, -1, [&](game::TGameform& g) { p1name = g.settings.p1name; });
 
   EXPECT_EQ(p1name, "Petya");
   EXPECT_EQ(second.At(4).PA(1, "ammo", 8), 5) << "J still fires";
@@ -116,11 +116,11 @@ TEST(ConsoleConfig, TypedSettingsActNowAndAfterARestart) {
   EXPECT_EQ(second.At(6)["frags1"], 1);
   EXPECT_EQ(second.At(8).PI(1, "angle"), 81);
   // The first frag did not end the match; the second one does.
-  EXPECT_EQ(second.At(140)["game_state"], app::gsMatch);
+  EXPECT_EQ(second.At(140)["game_state"], game::gsMatch);
   EXPECT_EQ(second.At(140).PI(2, "alive"), 1);
   EXPECT_EQ(second.At(142)["frags1"], 2);
-  EXPECT_EQ(second.At(142)["game_state"], app::gsMatch);
-  EXPECT_EQ(second.At(143)["game_state"], app::gsStatistics);
+  EXPECT_EQ(second.At(142)["game_state"], game::gsMatch);
+  EXPECT_EQ(second.At(143)["game_state"], game::gsStatistics);
 }
 
 // F4 runs slow.cfg during a match (and only then); its lines act like

@@ -52,23 +52,23 @@ TEST(Demo, RecordedFromTheMenusAndReplayedFromTheReplayMenu) {
 
   // Live: started from the menu, ended by the frag limit.
   const Dump& started = run.At(kLiveStart + 1);
-  EXPECT_EQ(started["game_state"], app::gsMatch);
+  EXPECT_EQ(started["game_state"], game::gsMatch);
   EXPECT_EQ(started["replaying"], 0);
   EXPECT_EQ(started["match_frames"], 1);
   const Dump& ended = run.At(150);
-  EXPECT_EQ(ended["game_state"], app::gsStatistics);
+  EXPECT_EQ(ended["game_state"], game::gsStatistics);
   EXPECT_EQ(ended["frags1"], 2);
   EXPECT_EQ(ended["deaths2"], 2);
   EXPECT_TRUE(std::filesystem::exists(game.Dir().Path("demos/duel.kdm")));
   EXPECT_GT(std::filesystem::file_size(game.Dir().Path("demos/duel.kdm")), 336u);
-  EXPECT_EQ(run.At(151)["game_state"], app::gsMainMenu);
-  EXPECT_EQ(run.At(152)["game_state"], app::gsReplayMenu);
+  EXPECT_EQ(run.At(151)["game_state"], game::gsMainMenu);
+  EXPECT_EQ(run.At(152)["game_state"], game::gsReplayMenu);
   EXPECT_EQ(run.At(152)["menu_item"], 1);
 
   // Replay: every recorded frame shows the same players and score.
   std::map<int64_t, const Dump*> live, replay;
   for (const Dump& d : run.dumps) {
-    if (d["game_state"] != app::gsMatch) continue;
+    if (d["game_state"] != game::gsMatch) continue;
     (d["replaying"] ? replay : live)[d["match_frames"]] = &d;
   }
   ASSERT_GT(live.size(), 130u);
@@ -96,7 +96,7 @@ TEST(Demo, RecordedFromTheMenusAndReplayedFromTheReplayMenu) {
   // of the file and must not apply the last record's frag a second time.
   const Dump* replay_end = nullptr;
   for (const Dump& d : run.dumps)
-    if (d["frame"] > kReplayStart && d["game_state"] == app::gsStatistics) {
+    if (d["frame"] > kReplayStart && d["game_state"] == game::gsStatistics) {
       replay_end = &d;
       break;
     }
@@ -132,7 +132,7 @@ TEST(Demo, ABotMatchReplaysFrameByFrame) {
   RunResult run = game.Play(script, 7);
   std::map<int64_t, const Dump*> live, replay;
   for (const Dump& d : run.dumps) {
-    if (d["game_state"] != app::gsMatch) continue;
+    if (d["game_state"] != game::gsMatch) continue;
     (d["replaying"] ? replay : live)[d["match_frames"]] = &d;
   }
   ASSERT_GT(live.size(), 1400u);
@@ -158,7 +158,7 @@ TEST(Demo, ABotMatchReplaysFrameByFrame) {
     for (int k = 0; k < 10; ++k)
       ASSERT_EQ(rep.PA(1, "ammo", k), rec->PA(1, "ammo", k)) << "ammo" << k;
   }
-  EXPECT_EQ(run.Last()["game_state"], app::gsStatistics)
+  EXPECT_EQ(run.Last()["game_state"], game::gsStatistics)
       << "the replay did not end at its file's end";
 }
 

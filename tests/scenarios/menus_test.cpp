@@ -25,7 +25,7 @@ TEST(Menus, KeysAloneSetUpABotMatchThatEndsAtItsFragLimit) {
 
   int menu_frag_limit_after_typing = -1;
   int64_t frames_seen = 0;
-  RunResult run = game.Play(s, 1, -1, [&](app::TGameform& g) {
+  RunResult run = game.Play(s, 1, -1, [&](game::TGameform& g) {
     if (++frames_seen == 3) menu_frag_limit_after_typing = g.settings.MenuFragLimit;
   });
 
@@ -33,10 +33,10 @@ TEST(Menus, KeysAloneSetUpABotMatchThatEndsAtItsFragLimit) {
     int64_t frame;
     int game_state, menu_item;
   };
-  const Step steps[] = {{0, app::gsMainMenu, 1},     {1, app::gsNewGame, 1},
-                        {2, app::gsNewGame, 3},      {4, app::gsPlayer1Setup, 1},
-                        {5, app::gsPlayer1Setup, 5}, {6, app::gsNewGame, 5},
-                        {7, app::gsMatch, 1}};
+  const Step steps[] = {{0, game::gsMainMenu, 1},     {1, game::gsNewGame, 1},
+                        {2, game::gsNewGame, 3},      {4, game::gsPlayer1Setup, 1},
+                        {5, game::gsPlayer1Setup, 5}, {6, game::gsNewGame, 5},
+                        {7, game::gsMatch, 1}};
   for (const Step& step : steps) {
     SCOPED_TRACE("frame " + std::to_string(step.frame));
     EXPECT_EQ(run.At(step.frame)["game_state"], step.game_state);
@@ -58,7 +58,7 @@ TEST(Menus, KeysAloneSetUpABotMatchThatEndsAtItsFragLimit) {
   const Dump* end = nullptr;
   for (const Dump& d : run.dumps) {
     if (d["frame"] <= 7) continue;
-    if (d["game_state"] == app::gsMatch) {
+    if (d["game_state"] == game::gsMatch) {
       EXPECT_LT(d["frags1"], 3) << d.Json();
       EXPECT_EQ(d["match_active"], 1);
     } else if (!end) {
@@ -66,7 +66,7 @@ TEST(Menus, KeysAloneSetUpABotMatchThatEndsAtItsFragLimit) {
     }
   }
   ASSERT_NE(end, nullptr) << "the bot did not reach the limit: " << run.Last().Json();
-  EXPECT_EQ((*end)["game_state"], app::gsStatistics);
+  EXPECT_EQ((*end)["game_state"], game::gsStatistics);
   EXPECT_EQ((*end)["match_active"], 0);
   EXPECT_EQ((*end)["frags1"], 3);
   EXPECT_EQ((*end)["deaths2"], 3);
@@ -91,17 +91,17 @@ TEST(Menus, AKeyCapturedOnTheBindingScreenFiresInTheMatch) {
   s += Line(9, "key 74 down") + Line(10, "key 74 up") + Line(11, "dump");
   s += Line(11, "key 70 down") + Line(12, "key 70 up") + Line(13, "dump");
   RunResult run = game.Play(s);
-  EXPECT_EQ(run.At(1)["game_state"], app::gsOptions);
-  EXPECT_EQ(run.At(2)["game_state"], app::gsKeys);
+  EXPECT_EQ(run.At(1)["game_state"], game::gsOptions);
+  EXPECT_EQ(run.At(2)["game_state"], game::gsKeys);
   EXPECT_EQ(run.At(3)["waiting_for_key"], 1);
   EXPECT_EQ(run.At(3)["menu_item"], 7);
   EXPECT_EQ(run.At(4)["waiting_for_key"], 0);
-  EXPECT_EQ(run.At(4)["game_state"], app::gsKeys);
-  EXPECT_EQ(run.At(5)["game_state"], app::gsOptions);
+  EXPECT_EQ(run.At(4)["game_state"], game::gsKeys);
+  EXPECT_EQ(run.At(5)["game_state"], game::gsOptions);
   EXPECT_EQ(run.At(5)["menu_item"], 3);
-  EXPECT_EQ(run.At(6)["game_state"], app::gsMainMenu);
+  EXPECT_EQ(run.At(6)["game_state"], game::gsMainMenu);
   EXPECT_EQ(run.At(6)["menu_item"], 4);
-  EXPECT_EQ(run.At(8)["game_state"], app::gsMatch);
+  EXPECT_EQ(run.At(8)["game_state"], game::gsMatch);
   EXPECT_EQ(run.At(11).PA(1, "ammo", 0), 999) << "J still fires";
   EXPECT_EQ(run.At(13).PA(1, "ammo", 0), 998) << "F does not fire";
 }

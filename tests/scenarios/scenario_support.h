@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "../app/test_data_dir.h"
-#include "app/gameform1.h"
+#include "game/gameform.h"
 #include "app/runner.h"
 
 namespace scenario {
@@ -181,7 +181,7 @@ class ScenarioGame {
   ScenarioGame() { dir_.Write("config.cfg", kTestConfig); }
 
   RunResult Play(const std::string& script, uint32_t seed = 1, int64_t frames = -1,
-                 const std::function<void(app::TGameform&)>& on_frame = nullptr) const {
+                 const std::function<void(game::TGameform&)>& on_frame = nullptr) const {
     RunResult result;
     std::vector<app::RunEvent> events;
     if (!app::ParseRunScript(script, &events, &result.error)) {

@@ -59,7 +59,7 @@ TEST(Screens, CameraKeysAndPausesKeepTheMatchClock) {
 
   int32_t camera_x_after_f7 = 0, camera_y_after_f7 = 0;
   int64_t frames = 0;
-  RunResult run = game.Play(s, 1, -1, [&](app::TGameform& g) {
+  RunResult run = game.Play(s, 1, -1, [&](game::TGameform& g) {
     if (++frames == 3) {
       camera_x_after_f7 = g.world.CameraX;
       camera_y_after_f7 = g.world.CameraY;
@@ -73,17 +73,17 @@ TEST(Screens, CameraKeysAndPausesKeepTheMatchClock) {
   EXPECT_EQ(run.At(5)["camera_type"], 0);
 
   const int64_t clock = run.At(5)["match_frames"];
-  EXPECT_EQ(run.At(6)["game_state"], app::gsMainMenu);
+  EXPECT_EQ(run.At(6)["game_state"], game::gsMainMenu);
   EXPECT_EQ(run.At(6)["match_active"], 1);
   EXPECT_EQ(run.At(6)["match_frames"], clock);
   EXPECT_EQ(run.At(20)["match_frames"], clock);
-  EXPECT_EQ(run.At(21)["game_state"], app::gsMatch);
+  EXPECT_EQ(run.At(21)["game_state"], game::gsMatch);
   EXPECT_EQ(run.At(21)["match_frames"], clock + 1);
 
-  EXPECT_EQ(run.At(22)["game_state"], app::gsStatistics);
+  EXPECT_EQ(run.At(22)["game_state"], game::gsStatistics);
   EXPECT_EQ(run.At(30)["match_frames"], clock + 1);
-  EXPECT_EQ(run.At(31)["game_state"], app::gsStatistics);
-  EXPECT_EQ(run.At(32)["game_state"], app::gsMatch);
+  EXPECT_EQ(run.At(31)["game_state"], game::gsStatistics);
+  EXPECT_EQ(run.At(32)["game_state"], game::gsMatch);
   EXPECT_EQ(run.At(32)["match_frames"], clock + 2);
 
   // Both screenshots are full 640x480 pictures of the match; the view that
@@ -122,14 +122,14 @@ TEST(Screens, TimeLimitEndsTheMatchInAFrameThatStillShowsTheClock) {
   s += Line(2398, "dump") + Line(2399, "dump") + Line(2400, "dump") + Line(2401, "dump");
   std::map<int64_t, std::string> captions;
   int64_t frame = 0;
-  RunResult run = game.Play(s, 1, -1, [&](app::TGameform& g) {
+  RunResult run = game.Play(s, 1, -1, [&](game::TGameform& g) {
     if (frame >= 2397)
       captions[frame] = static_cast<platform::HeadlessBackend&>(g.backend).Caption();
     ++frame;
   });
-  EXPECT_EQ(run.At(2399)["game_state"], app::gsMatch);
+  EXPECT_EQ(run.At(2399)["game_state"], game::gsMatch);
   EXPECT_EQ(run.At(2399)["match_frames"], 2399);
-  EXPECT_EQ(run.At(2400)["game_state"], app::gsStatistics);
+  EXPECT_EQ(run.At(2400)["game_state"], game::gsStatistics);
   EXPECT_EQ(run.At(2400)["match_active"], 0);
   EXPECT_EQ(run.At(2400)["match_frames"], 2400);
   EXPECT_EQ(run.At(2401)["match_frames"], 2400);

@@ -25,7 +25,7 @@
 #include "video/frame_pixels.h"
 #include "video/progress.h"
 #include "video/sound_track.h"
-#include "world/demo_length.h"
+#include "game/world/demo_length.h"
 
 namespace {
 
@@ -68,7 +68,7 @@ class GameReplay {
       if (const platform::Sound* s = g.snd.ByIndex(w)) weapon_sounds.insert(s->Name());
   }
   bool Step() {
-    if (!g.MatchActive || g.GameState != app::gsMatch) return false;
+    if (!g.MatchActive || g.GameState != game::gsMatch) return false;
     const size_t before = backend.Recorder().Played().size();
     backend.AdvanceTime(25);
     app::TimeTimer(g);
@@ -79,7 +79,7 @@ class GameReplay {
   }
 
   platform::HeadlessBackend backend;
-  app::TGameform g;
+  game::TGameform g;
   std::set<std::string> weapon_sounds;
   std::set<uint64_t> shot_frames;  // frames in which a weapon sounded
 };

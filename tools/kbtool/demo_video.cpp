@@ -26,7 +26,7 @@
 #include "video/frame_pixels.h"
 #include "video/progress.h"
 #include "video/sound_track.h"
-#include "world/demo_length.h"
+#include "game/world/demo_length.h"
 
 namespace kbtool {
 

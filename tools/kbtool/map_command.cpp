@@ -15,9 +15,9 @@
 #include "platform/file_access.h"
 #include "tools/kbtool/commands.h"
 #include "tools/kbtool/map_png.h"
-#include "world/map.h"
-#include "world/map_check.h"
-#include "world/map_text.h"
+#include "game/world/map.h"
+#include "game/world/map_check.h"
+#include "game/world/map_text.h"
 
 namespace kbtool {
 

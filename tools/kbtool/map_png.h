@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "world/map_text.h"
+#include "game/world/map_text.h"
 
 namespace kbtool {
 

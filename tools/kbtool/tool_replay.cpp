@@ -10,8 +10,8 @@
 #include "platform/file_access.h"
 #include "platform/text_codec.h"
 #include "tools/kbtool/commands.h"
-#include "world/demo.h"
-#include "world/demo_length.h"
+#include "game/world/demo.h"
+#include "game/world/demo_length.h"
 
 namespace kbtool {
 
@@ -106,7 +106,7 @@ bool ToolReplay::Start(const std::string& path, platform::AudioDevice* sound) {
   g.menu.DemoIndex = 0;
   g.Replaying = 1;
   world::StartReplay(g);
-  if (g.GameState == app::gsMainMenu) {
+  if (g.GameState == game::gsMainMenu) {
     std::fprintf(stderr, "kbtool demo: the map '%s' is not in the maps folder\n",
                  Utf8(g.demo.header.map).c_str());
     return false;
@@ -114,7 +114,7 @@ bool ToolReplay::Start(const std::string& path, platform::AudioDevice* sound) {
   return true;
 }
 
-bool ToolReplay::Running() const { return g.MatchActive && g.GameState == app::gsMatch; }
+bool ToolReplay::Running() const { return g.MatchActive && g.GameState == game::gsMatch; }
 
 void ToolReplay::Step() {
   backend.AdvanceTime(25);

@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/gameform1.h"
+#include "game/gameform.h"
 #include "platform/backend.h"
 
 namespace kbtool {
@@ -37,7 +37,7 @@ class ToolReplay {
   int64_t FileFrames() const { return file_frames_; }
 
   platform::HeadlessBackend backend;
-  app::TGameform g;
+  game::TGameform g;
 
  private:
   bool PlaceDemo(const std::string& path, std::string* entry);

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "world/map_text.h"
+#include "game/world/map_text.h"
 
 namespace mapgen {
 

@@ -17,8 +17,8 @@
 #include "tools/kbtool/map_png.h"
 #include "tools/mapgen/map_plan.h"
 #include "tools/mapgen/painter.h"
-#include "world/map_check.h"
-#include "world/map_text.h"
+#include "game/world/map_check.h"
+#include "game/world/map_text.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "tools/mapgen/map_plan.h"
-#include "world/map_text.h"
+#include "game/world/map_text.h"
 
 namespace mapgen {
 

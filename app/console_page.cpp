@@ -1,0 +1,105 @@
+// The console page: line input, history recall and drawing.
+#include "app/frame_loop.h"
+#include "app/shared_view.h"
+#include "game/gameform.h"
+#include "app/console_page.h"
+#include "console/interpreter.h"
+#include "platform/backend.h"
+#include "platform/text_codec.h"
+
+namespace app {
+
+namespace {
+
+constexpr int kBackspace = 8;
+constexpr int kEnter = 13;
+constexpr int kUp = 38;
+constexpr int kConsoleKey = 192;  // the key left of 1 opens and closes the console
+constexpr int kVisibleLines = 14;
+// A glyph of the size-8 font is several pixels wide, so no more than this
+// many characters can show in the 640-pixel row; the rest is not handed to
+// the text renderer at all, which keeps megabyte-long lines cheap.
+constexpr size_t kMaxShownChars = 256;
+
+struct TypedChars {
+  int key;
+  char plain;
+  char shifted;
+};
+
+constexpr TypedChars kPunctuation[] = {
+    {32, ' ', ' '},  {189, '-', '_'},  {187, '=', '+'}, {192, '`', '~'},
+    {188, ',', '<'}, {190, '.', '>'},  {186, ';', ':'}, {222, '\'', '"'},
+    {191, '/', '?'}, {220, '\\', '|'}, {219, '[', '{'}, {221, ']', '}'},
+};
+
+// The digit row with Shift, for 0, 1, ..., 9.
+constexpr char kShiftedDigits[] = ")!@#$%^&*(";
+
+// The character a key types, or 0 when it types none.
+char TypedChar(int key, bool shift) {
+  if (key >= 'A' && key <= 'Z') return static_cast<char>(shift ? key : key - 'A' + 'a');
+  if (key >= '0' && key <= '9') return shift ? kShiftedDigits[key - '0'] : static_cast<char>(key);
+  for (const TypedChars& entry : kPunctuation) {
+    if (entry.key == key) return shift ? entry.shifted : entry.plain;
+  }
+  return 0;
+}
+
+void RecallHistory(game::ConsoleState& console) {
+  if (console.HistoryIndex < 0) return;
+  // The index is the interpreter's; guard it anyway against a history that
+  // someone else shortened.
+  if (console.HistoryIndex < static_cast<int>(console.CommandHistory.size())) {
+    console.InputLine = "]" + console.CommandHistory[console.HistoryIndex];
+  }
+  --console.HistoryIndex;
+}
+
+std::string VisiblePart(const std::string& line) { return line.substr(0, kMaxShownChars); }
+
+}  // namespace
+
+void TypeKey(int key, int shift, std::string& text) {
+  if (key == kBackspace) {
+    if (!text.empty()) text.pop_back();
+    return;
+  }
+  const char c = TypedChar(key, (shift & platform::kShiftFlag) != 0);
+  if (c) text += c;
+}
+
+void HandleConsoleKey(game::TGameform& g, int key, int shift) {
+  game::ConsoleState& console = g.console;
+  TypeKey(key, shift, console.InputLine);
+  if (console.InputLine.empty()) console.InputLine = "]";
+  if (key == kConsoleKey) {
+    g.GameState = game::gsMatch;
+    console.InputLine = "]";
+  }
+  if (key == kEnter) console::ExecuteLine(g, console.InputLine);
+  if (key == kUp) RecallHistory(console);
+}
+
+void DrawConsole(game::TGameform& g) {
+  DrawMapBackdrop(g);
+  g.surface.FillRect({0, 0, 640, 240}, 0);
+  g.surface.FillRect({0, 240, 640, 241}, 14);  // blue 14 of 31: the line under the page
+
+  platform::Canvas& canvas = g.canvas;
+  canvas.SetBrush(0, true);
+  canvas.SetFont("courier new ", 70, platform::MakeColor(43, 43, 43), true);
+  canvas.TextOut(30, 65, platform::Cp1251("КЛАЦБОЙ"));
+
+  canvas.SetFont("courier new ", 8, platform::MakeColor(192, 199, 192), true);
+  canvas.TextOut(5, 220, VisiblePart(g.console.InputLine));
+  const std::vector<std::string>& lines = g.console.ConsoleLines;
+  const int count = static_cast<int>(lines.size());
+  for (int k = 1; k <= kVisibleLines && k <= count; ++k) {
+    canvas.TextOut(5, 215 - 15 * k, VisiblePart(lines[count - k]));
+  }
+  canvas.Release();
+  FlipScreen(g);
+}
+
+}  // namespace app

@@ -1,0 +1,18 @@
+// The console page and its input line.
+#pragma once
+
+#include <string>
+
+namespace game { class TGameform; }
+
+namespace app {
+
+// Edits text in place by one key press (Backspace, or one character by the
+// key table); shift is the modifier set, of which only Shift counts.
+void TypeKey(int key, int shift, std::string& text);
+// Key-down while GameState is gsConsole.
+void HandleConsoleKey(game::TGameform& g, int key, int shift);
+// The console page over the frozen map, then flip and caption.
+void DrawConsole(game::TGameform& g);
+
+}  // namespace app

@@ -1,0 +1,23 @@
+// Weapons and firing, weapon change, and the effect particles.
+#pragma once
+
+namespace game { class TGameform; }
+
+namespace combat {
+
+// The fire routine of one shooter (1 or 2): event bit, alive, "noammo",
+// Needs, cooldown, sound, effect, ammunition, in that order.
+void FirePlayer(game::TGameform& g, int shooter);
+inline void FirePlayer1(game::TGameform& g) { FirePlayer(g, 1); }
+inline void FirePlayer2(game::TGameform& g) { FirePlayer(g, 2); }
+
+// The next owned weapon with ammunition; FireDelay 27.
+void NextWeapon(game::TGameform& g, int player);
+inline void NextWeapon1(game::TGameform& g) { NextWeapon(g, 1); }
+inline void NextWeapon2(game::TGameform& g) { NextWeapon(g, 2); }
+
+// First inactive record of 40; nothing when all are active.
+void SpawnPuff(game::TGameform& g, int x, int y, int kind);
+void SpawnBlood(game::TGameform& g, int x, int y, int kind);
+
+}  // namespace combat

@@ -1,0 +1,22 @@
+// Calls from the game up to the floors above it.  The game cannot include
+// the console or network play; they install these when the game starts
+// (console::InstallHooks, net::InstallHooks).  An empty hook does nothing.
+#pragma once
+
+#include <string>
+
+namespace game {
+
+class TGameform;
+
+struct Hooks {
+  // Runs one console line as if typed, echo included: the stop-recording
+  // line of a match start, the model lines of a replay start.
+  void (*run_console_line)(TGameform& g, const std::string& line) = nullptr;
+  // A console command of network play (host, connect, ...), with its
+  // argument lowered and as typed.
+  void (*network_command)(TGameform& g, const std::string& command, const std::string& argument,
+                          const std::string& raw_argument) = nullptr;
+};
+
+}  // namespace game

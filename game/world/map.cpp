@@ -1,0 +1,266 @@
+// The map object: the .kmp reader, loading into the game and drawing.
+//
+// The reader checks the whole file image before it writes anything, so a
+// bad file leaves the current map, the route record and "back" untouched.
+#include "game/world/map.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "game/gameform.h"
+#include "platform/draw.h"
+#include "platform/file_access.h"
+#include "game/world/collision.h"
+
+namespace world {
+
+namespace {
+
+// Offsets inside the file image.
+constexpr size_t kPlacementOffset = kKmpHeaderSize;
+constexpr size_t kRouteOffset = kPlacementOffset + kKmpPlacementSize;
+constexpr size_t kPaletteOffset = kRouteOffset + kKmpRouteSize;
+constexpr size_t kPixelOffset = kPaletteOffset + kKmpPaletteSize;
+// Inside the placement block.
+constexpr size_t kSpawnOffset = 3072;
+constexpr size_t kEmptyIndexOffset = 3152;
+constexpr size_t kBackgroundOffset = 3153;
+// Inside the route block.
+constexpr size_t kRoutePointsOffset = 8;
+constexpr size_t kRoutePointSize = 56;
+
+constexpr int kTileStep = 160;  // the background texture's tile size
+constexpr int kBackgroundPicture = 11;
+constexpr int kItemPicture = 6;
+constexpr platform::Pixel16 kFrameRed = 0xF800;
+
+uint16_t ReadU16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+
+int32_t ReadI32(const uint8_t* p) {
+  uint32_t v = static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
+               (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
+  return static_cast<int32_t>(v);
+}
+
+// Column length of the pixel block for a width; 0 for a width outside the
+// format.
+int ColumnLength(int width) {
+  if (width == 640) return 480;
+  if (width == 1280) return 960;
+  return 0;
+}
+
+bool Fail(std::string* error, const char* reason) {
+  if (error) *error = reason;
+  return false;
+}
+
+// Checks every block of the file image; true when ParseKmp may copy it.
+bool CheckKmp(const std::vector<uint8_t>& file, int* width, int* height, std::string* error) {
+  if (file.size() < kKmpHeaderSize) return Fail(error, "file shorter than its header");
+  if (std::memcmp(file.data(), "KMP", 3) != 0) return Fail(error, "not a map file (bad magic)");
+  if (file[3] != 2) return Fail(error, "unsupported map version");
+  if (file.size() < kRouteOffset) return Fail(error, "file shorter than its placement block");
+  if (file.size() < kPaletteOffset) return Fail(error, "file shorter than its route block");
+  if (file.size() < kPixelOffset) return Fail(error, "file shorter than its palette");
+  *width = ReadU16(&file[288]);
+  *height = ReadU16(&file[290]);
+  const int column = ColumnLength(*width);
+  if (column == 0) return Fail(error, "width is not 640 or 1280");
+  if (*height <= 0 || *height > column) return Fail(error, "height does not fit the width");
+  if (file.size() < kPixelOffset + static_cast<size_t>(*width) * column)
+    return Fail(error, "file shorter than its pixels");
+  return true;
+}
+
+void CopyRoutes(const uint8_t* block, RouteRecord* routes) {
+  std::memcpy(routes->RouteLength, block, kRoutes);
+  for (int p = 0; p < kRoutePoints; ++p) {
+    const uint8_t* rec = block + kRoutePointsOffset + p * kRoutePointSize;
+    for (int r = 0; r < kRoutes; ++r) {
+      routes->RoutePoints[p].x[r] = ReadI32(rec + 4 * r);
+      routes->RoutePoints[p].y[r] = ReadI32(rec + 4 * (kRoutes + r));
+    }
+  }
+}
+
+void CopyMap(const std::vector<uint8_t>& file, int width, int height, Tmap* map) {
+  std::memcpy(map->Palette, &file[kPaletteOffset], kKmpPaletteSize);
+  map->Width = width;
+  map->Height = height;
+  map->Walls.assign(static_cast<size_t>(kWallColumns) * kWallStride, 0);
+  const int column = ColumnLength(width);
+  const uint8_t* pixels = &file[kPixelOffset];
+  for (int x = 0; x < width; ++x)
+    std::memcpy(&map->Walls[Tmap::WallIndex(x, 0)], pixels + static_cast<size_t>(x) * column,
+                static_cast<size_t>(height));
+  const uint8_t* placement = &file[kPlacementOffset];
+  for (int i = 0; i < kItemColumns; ++i)
+    for (int j = 0; j < kItemRows; ++j) {
+      map->Items[i][j] = ItemCell{placement[kItemRows * i + j], 0};
+      map->Dropped[i][j] = 0;
+    }
+  for (int s = 0; s < kSpawnPoints; ++s) {
+    map->SpawnPoints[s].x = ReadI32(placement + kSpawnOffset + 8 * s);
+    map->SpawnPoints[s].y = ReadI32(placement + kSpawnOffset + 8 * s + 4);
+  }
+  map->EmptyIndex = placement[kEmptyIndexOffset];
+  map->BackgroundPattern = placement[kBackgroundOffset];
+  map->MapBackgroundPattern = map->BackgroundPattern;
+}
+
+// Row-by-row colour values of the walls; open floor stays 0.
+void PaintPicture(const Tmap& map, std::vector<platform::ColorRef>* picture) {
+  picture->assign(static_cast<size_t>(map.Width) * map.Height, 0);
+  for (int x = 0; x < map.Width; ++x)
+    for (int y = 0; y < map.Height; ++y) {
+      const uint8_t index = map.Walls[Tmap::WallIndex(x, y)];
+      if (index != map.EmptyIndex)
+        (*picture)[static_cast<size_t>(y) * map.Width + x] = PaletteColor(map, index);
+    }
+}
+
+// A spawn point off the map (the format allows any number) would put a
+// fresh player outside it until its first update; it moves to the nearest
+// place a player can stand, as that update's clamp would.  The map tool
+// reads the file through ParseKmp and keeps the stored values.
+void KeepSpawnPointsInside(Tmap* map) {
+  constexpr int kBox = 40;
+  for (SpawnPoint& s : map->SpawnPoints) {
+    s.x = std::max(s.x, 0);
+    s.y = std::max(s.y, 0);
+    s.x = std::min(s.x, map->Width - kBox);
+    s.y = std::min(s.y, map->Height - kBox);
+  }
+}
+
+}  // namespace
+
+Tmap::Tmap() : Walls(static_cast<size_t>(kWallColumns) * kWallStride, 0) {}
+
+bool ParseKmp(const std::vector<uint8_t>& file, Tmap* map, RouteRecord* routes,
+              std::string* title_cp1251, std::vector<platform::ColorRef>* picture,
+              std::string* error) {
+  int width = 0, height = 0;
+  if (!CheckKmp(file, &width, &height, error)) return false;
+  if (title_cp1251) title_cp1251->assign(reinterpret_cast<const char*>(&file[5]), file[4]);
+  if (routes) CopyRoutes(&file[kRouteOffset], routes);
+  if (map) {
+    CopyMap(file, width, height, map);
+    if (picture) PaintPicture(*map, picture);
+  } else if (picture) {
+    Tmap scratch;
+    CopyMap(file, width, height, &scratch);
+    PaintPicture(scratch, picture);
+  }
+  return true;
+}
+
+std::string ReadMapTitle(const std::string& path) {
+  std::vector<uint8_t> header;
+  if (!platform::ReadRegularFilePrefix(path, kKmpHeaderSize, &header) ||
+      header.size() < kKmpHeaderSize)
+    return "";
+  if (std::memcmp(header.data(), "KMP", 3) != 0) return "";
+  return std::string(reinterpret_cast<const char*>(&header[5]), header[4]);
+}
+
+platform::ColorRef PaletteColor(const Tmap& map, int entry) {
+  const uint8_t* rgb = map.Palette[entry & 255];
+  return platform::MakeColor(rgb[0], rgb[1], rgb[2]);
+}
+
+platform::Pixel16 ColorToPixel16(platform::ColorRef color) { return platform::ToPixel16(color); }
+
+bool Tmap::Load(game::TGameform& g, std::string* error) {
+  const std::vector<std::string>& list = g.menu.MapList;
+  if (g.menu.MapIndex < 0 || g.menu.MapIndex >= static_cast<int>(list.size()))
+    return Fail(error, "no such map in the list");
+  const size_t largest = kPixelOffset + static_cast<size_t>(1280) * 960;
+  std::vector<uint8_t> file;
+  if (!platform::ReadRegularFilePrefix(g.DataPath("maps/" + list[g.menu.MapIndex]), largest, &file))
+    return Fail(error, "cannot open the file");
+  // ParseKmp checks the whole image before it writes anything.
+  std::vector<platform::ColorRef> picture;
+  if (!ParseKmp(file, this, &g.world.routes, nullptr, &picture, error)) return false;
+  KeepSpawnPointsInside(this);
+  // Open floor takes the transparent colour, so it shows what lies beneath
+  // whatever colour the map gives its empty entry.
+  const platform::ColorRef empty = PaletteColor(*this, EmptyIndex);
+  for (int x = 0; x < Width; ++x)
+    for (int y = 0; y < Height; ++y)
+      if (Walls[WallIndex(x, y)] == EmptyIndex) picture[static_cast<size_t>(y) * Width + x] = empty;
+  platform::Picture* back = g.images.Find("back");
+  if (!back) back = &g.images.Add("back");
+  back->SetImage(Width, Height, std::move(picture));
+  back->SetPatternSize(Width, Height);
+  back->SetTransparent(true);
+  back->SetTransparentColor(empty);
+  back->Restore();
+  return true;
+}
+
+namespace {
+
+void DrawBackground(game::TGameform& g, const Tmap& map) {
+  platform::Picture* tiles = g.images.ByIndex(kBackgroundPicture);
+  if (map.BackgroundPattern < 0 || !tiles) {
+    g.surface.Fill(ColorToPixel16(g.settings.bgcolor));
+    return;
+  }
+  int columns = 4, rows = 3, tx = 0, ty = 0;
+  if (g.settings.cameratype == 1) {
+    columns = 5;
+    rows = 4;
+    // C++ % keeps the dividend's sign, as the scrolling rule wants.
+    tx = g.world.CameraX % kTileStep;
+    ty = g.world.CameraY % kTileStep;
+    if (tx > 0) tx -= kTileStep;
+    if (ty > 0) ty -= kTileStep;
+  } else if (g.settings.cameratype == game::kSharedViewCamera) {
+    // The shared view draws the whole map at once, onto a map-sized picture.
+    columns = (g.surface.Width() + kTileStep - 1) / kTileStep;
+    rows = (g.surface.Height() + kTileStep - 1) / kTileStep;
+  }
+  for (int c = 0; c < columns; ++c)
+    for (int r = 0; r < rows; ++r)
+      platform::DrawSprite(g.surface, *tiles, kTileStep * c + tx, kTileStep * r + ty,
+                           map.BackgroundPattern);
+  g.canvas.Release();
+}
+
+// One-pixel red lines just outside the map, reaching 5 pixels past the
+// corners.
+void DrawFrame(game::TGameform& g, const Tmap& map) {
+  const int ox = g.world.CameraX, oy = g.world.CameraY;
+  const int w = map.Width, h = map.Height;
+  g.surface.FillRect({ox - 1, oy - 5, ox, oy + h + 5}, kFrameRed);
+  g.surface.FillRect({ox + w, oy - 5, ox + w + 1, oy + h + 5}, kFrameRed);
+  g.surface.FillRect({ox - 5, oy - 1, ox + w + 5, oy}, kFrameRed);
+  g.surface.FillRect({ox - 5, oy + h, ox + w + 5, oy + h + 1}, kFrameRed);
+}
+
+void DrawItems(game::TGameform& g, const Tmap& map) {
+  platform::Picture* items = g.images.ByIndex(kItemPicture);
+  if (!items) return;
+  const int ox = g.world.CameraX, oy = g.world.CameraY;
+  for (int i = 0; i < kItemColumns; ++i)
+    for (int j = 0; j < kItemRows; ++j) {
+      const ItemCell& cell = map.Items[i][j];
+      if (cell.Kind > 0 && cell.RespawnTimer == 0 && IsOnScreen(g, 20 * i + 10, 20 * j + 10))
+        platform::DrawSprite(g.surface, *items, 20 * i - 6 + ox, 20 * j - 6 + oy, cell.Kind);
+    }
+  g.canvas.Release();
+}
+
+}  // namespace
+
+void Tmap::Draw(game::TGameform& g) {
+  DrawBackground(g, *this);
+  if (platform::Picture* back = g.images.Find("back"))
+    platform::DrawSprite(g.surface, *back, g.world.CameraX, g.world.CameraY, 0);
+  if (g.settings.cameratype == 1) DrawFrame(g, *this);
+  DrawItems(g, *this);
+}
+
+}  // namespace world
