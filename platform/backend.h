@@ -52,7 +52,8 @@ class Backend {
   virtual void FinalizeDisplay() = 0;
   // The 256 colours the 8-bit display reduces to.
   virtual void SetPalette(const std::vector<uint32_t>& palette) = 0;
-  // FlipScreen: show the back surface.
+  // Shows the back surface in the window (app::FlipScreen and the match
+  // frame call it once a drawn frame is complete).
   virtual void Present(const Surface& surface) = 0;
   virtual void SetCaption(const std::string& caption_cp1251) = 0;
 

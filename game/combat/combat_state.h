@@ -1,6 +1,7 @@
 // Combat state of one match: the projectile and gib pools, the effect
-// particles, the rail trails, plus the per-weapon cooldowns (which outlive
-// matches: nothing clears them).
+// particles, the rail trails and the per-weapon cooldowns.  A match or
+// replay start clears all of it (world::ResetWorld), so nothing of one
+// match delays the shots of the next.
 #pragma once
 
 #include <cstdint>
