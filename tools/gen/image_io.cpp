@@ -1,13 +1,13 @@
 #include "tools/gen/image_io.h"
 
 #include <jpeglib.h>
-#include <png.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 
 #include "platform/color.h"
+#include "platform/png_file.h"
 
 namespace gen {
 namespace {
@@ -146,26 +146,16 @@ bool WriteJpeg(const std::string& path, const Raster& r, int quality) {
 }
 
 bool WritePng(const std::string& path, int width, int height, const std::vector<uint32_t>& colors) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  image.width = width;
-  image.height = height;
-  image.format = PNG_FORMAT_RGB;
   std::vector<uint8_t> rgb(static_cast<size_t>(width) * height * 3);
   for (size_t i = 0; i < colors.size() && i * 3 + 2 < rgb.size(); ++i) {
     rgb[3 * i] = colors[i] & 0xFF;
     rgb[3 * i + 1] = (colors[i] >> 8) & 0xFF;
     rgb[3 * i + 2] = (colors[i] >> 16) & 0xFF;
   }
-  return png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), width * 3, nullptr) != 0;
+  return platform::WritePngFile(path, width, height, platform::PngColors::kRgb, rgb);
 }
 
 bool WritePngRgba(const std::string& path, const Raster& r) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  image.width = r.Width();
-  image.height = r.Height();
-  image.format = PNG_FORMAT_RGBA;
   std::vector<uint8_t> rgba;
   rgba.reserve(static_cast<size_t>(r.Width()) * r.Height() * 4);
   auto byte = [](float v) {
@@ -177,7 +167,7 @@ bool WritePngRgba(const std::string& path, const Raster& r) {
       for (float v : {c.r, c.g, c.b, c.a}) rgba.push_back(byte(v));
     }
   }
-  return png_image_write_to_file(&image, path.c_str(), 0, rgba.data(), r.Width() * 4, nullptr) != 0;
+  return platform::WritePngFile(path, r.Width(), r.Height(), platform::PngColors::kRgba, rgba);
 }
 
 }  // namespace gen
