@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include "platform/color.h"
+#include "platform/file_access.h"
 #include "platform/png_file.h"
 
 namespace gen {
@@ -75,10 +77,7 @@ platform::DxPicture MakePicture(const std::string& name, const Raster& sheet, in
 }
 
 bool WriteFileBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
-  FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return false;
-  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  return std::fclose(f) == 0 && ok;
+  return platform::WriteFileAtomically(path, std::string(bytes.begin(), bytes.end()));
 }
 
 bool WriteBmp(const std::string& path, const Raster& r) {
@@ -115,13 +114,14 @@ bool WriteBmp(const std::string& path, const Raster& r) {
 }
 
 bool WriteJpeg(const std::string& path, const Raster& r, int quality) {
-  FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return false;
   jpeg_compress_struct cinfo;
   jpeg_error_mgr jerr;
   cinfo.err = jpeg_std_error(&jerr);
   jpeg_create_compress(&cinfo);
-  jpeg_stdio_dest(&cinfo, f);
+  // Encoded in memory, then written as a whole file.
+  unsigned char* encoded = nullptr;
+  unsigned long encoded_size = 0;
+  jpeg_mem_dest(&cinfo, &encoded, &encoded_size);
   cinfo.image_width = r.Width();
   cinfo.image_height = r.Height();
   cinfo.input_components = 3;
@@ -141,8 +141,10 @@ bool WriteJpeg(const std::string& path, const Raster& r, int quality) {
     jpeg_write_scanlines(&cinfo, rows, 1);
   }
   jpeg_finish_compress(&cinfo);
+  const std::string bytes(reinterpret_cast<const char*>(encoded), encoded_size);
   jpeg_destroy_compress(&cinfo);
-  return std::fclose(f) == 0;
+  std::free(encoded);
+  return platform::WriteFileAtomically(path, bytes);
 }
 
 bool WritePng(const std::string& path, int width, int height, const std::vector<uint32_t>& colors) {
