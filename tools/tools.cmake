@@ -8,7 +8,7 @@ target_link_libraries(kbtool PRIVATE kb_core kb_video PNG::PNG)
 file(GLOB KBGEN_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/gen/*.cpp)
 if(KBGEN_SOURCES)
   add_executable(kbgen ${KBGEN_SOURCES})
-  target_link_libraries(kbgen PRIVATE kb_platform JPEG::JPEG PNG::PNG)
+  target_link_libraries(kbgen PRIVATE kb_platform JPEG::JPEG)
   target_include_directories(kbgen PRIVATE ${CMAKE_SOURCE_DIR})
   add_custom_target(data ALL
     COMMAND kbgen --out ${CMAKE_BINARY_DIR}/baseru --icons ${CMAKE_BINARY_DIR}/icons

@@ -1,15 +1,9 @@
-// Frame pixels: surface to RGB, whole-factor enlargement, PNG files.
+// Frame pixels: surface to RGB, whole-factor enlargement.
 #include "video/frame_pixels.h"
 
-#include <png.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 
 #include "platform/color.h"
-#include "platform/file_access.h"
 
 namespace video {
 
@@ -45,28 +39,6 @@ RgbImage ScaleNearest(const RgbImage& image, int scale) {
     for (int k = 1; k < scale; ++k) std::copy(row, row + out_row, row + k * out_row);
   }
   return out;
-}
-
-bool WritePng(const RgbImage& image, const std::string& path, std::string* error) {
-  png_image png{};
-  png.version = PNG_IMAGE_VERSION;
-  png.width = static_cast<png_uint_32>(image.width);
-  png.height = static_cast<png_uint_32>(image.height);
-  png.format = PNG_FORMAT_RGB;
-  std::string why;
-  std::FILE* file = platform::CreateFileReplacing(path, &why);
-  if (!file) {
-    *error = why;
-    return false;
-  }
-  const bool written =
-      png_image_write_to_stdio(&png, file, 0, image.rgb.data(), image.width * 3, nullptr) != 0;
-  why = written ? "" : png.message;
-  png_image_free(&png);
-  if (std::fclose(file) != 0 && written) why = std::strerror(errno);
-  if (!why.empty()) std::remove(path.c_str());  // no cut-off picture left behind (a full disk)
-  *error = why;
-  return why.empty();
 }
 
 }  // namespace video

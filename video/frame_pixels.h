@@ -2,11 +2,11 @@
 // as the game's screenshots widen it, and enlarged by whole factors with
 // nearest neighbour so that every game pixel stays a sharp square.
 //
-// Used by the video encoder and the PNG writer; pure functions.
+// Used by the video encoder and by kbtool for PNG frames and picture
+// sheets (written with platform/png_file.h); pure functions.
 #pragma once
 
 #include <cstdint>
-#include <string>
 #include <vector>
 
 #include "platform/surface.h"
@@ -22,9 +22,5 @@ struct RgbImage {
 RgbImage SurfaceRgb(const platform::Surface& surface);
 // Each pixel becomes a scale x scale square; scale 1 returns a copy.
 RgbImage ScaleNearest(const RgbImage& image, int scale);
-// A PNG file of the image, made as a new file (a link or FIFO at the name
-// is replaced); false with the reason in *error when it cannot be written,
-// and then no part of it is left.
-bool WritePng(const RgbImage& image, const std::string& path, std::string* error);
 
 }  // namespace video

@@ -1,13 +1,15 @@
 #include "tools/gen/image_io.h"
 
 #include <jpeglib.h>
-#include <png.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include "platform/color.h"
+#include "platform/file_access.h"
+#include "platform/png_file.h"
 
 namespace gen {
 namespace {
@@ -75,10 +77,7 @@ platform::DxPicture MakePicture(const std::string& name, const Raster& sheet, in
 }
 
 bool WriteFileBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
-  FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return false;
-  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  return std::fclose(f) == 0 && ok;
+  return platform::WriteFileAtomically(path, std::string(bytes.begin(), bytes.end()));
 }
 
 bool WriteBmp(const std::string& path, const Raster& r) {
@@ -115,13 +114,14 @@ bool WriteBmp(const std::string& path, const Raster& r) {
 }
 
 bool WriteJpeg(const std::string& path, const Raster& r, int quality) {
-  FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return false;
   jpeg_compress_struct cinfo;
   jpeg_error_mgr jerr;
   cinfo.err = jpeg_std_error(&jerr);
   jpeg_create_compress(&cinfo);
-  jpeg_stdio_dest(&cinfo, f);
+  // Encoded in memory, then written as a whole file.
+  unsigned char* encoded = nullptr;
+  unsigned long encoded_size = 0;
+  jpeg_mem_dest(&cinfo, &encoded, &encoded_size);
   cinfo.image_width = r.Width();
   cinfo.image_height = r.Height();
   cinfo.input_components = 3;
@@ -141,31 +141,23 @@ bool WriteJpeg(const std::string& path, const Raster& r, int quality) {
     jpeg_write_scanlines(&cinfo, rows, 1);
   }
   jpeg_finish_compress(&cinfo);
+  const std::string bytes(reinterpret_cast<const char*>(encoded), encoded_size);
   jpeg_destroy_compress(&cinfo);
-  return std::fclose(f) == 0;
+  std::free(encoded);
+  return platform::WriteFileAtomically(path, bytes);
 }
 
 bool WritePng(const std::string& path, int width, int height, const std::vector<uint32_t>& colors) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  image.width = width;
-  image.height = height;
-  image.format = PNG_FORMAT_RGB;
   std::vector<uint8_t> rgb(static_cast<size_t>(width) * height * 3);
   for (size_t i = 0; i < colors.size() && i * 3 + 2 < rgb.size(); ++i) {
     rgb[3 * i] = colors[i] & 0xFF;
     rgb[3 * i + 1] = (colors[i] >> 8) & 0xFF;
     rgb[3 * i + 2] = (colors[i] >> 16) & 0xFF;
   }
-  return png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), width * 3, nullptr) != 0;
+  return platform::WritePngFile(path, width, height, platform::PngColors::kRgb, rgb);
 }
 
 bool WritePngRgba(const std::string& path, const Raster& r) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  image.width = r.Width();
-  image.height = r.Height();
-  image.format = PNG_FORMAT_RGBA;
   std::vector<uint8_t> rgba;
   rgba.reserve(static_cast<size_t>(r.Width()) * r.Height() * 4);
   auto byte = [](float v) {
@@ -177,7 +169,7 @@ bool WritePngRgba(const std::string& path, const Raster& r) {
       for (float v : {c.r, c.g, c.b, c.a}) rgba.push_back(byte(v));
     }
   }
-  return png_image_write_to_file(&image, path.c_str(), 0, rgba.data(), r.Width() * 4, nullptr) != 0;
+  return platform::WritePngFile(path, r.Width(), r.Height(), platform::PngColors::kRgba, rgba);
 }
 
 }  // namespace gen

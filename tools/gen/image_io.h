@@ -1,6 +1,8 @@
 // Turning rasters into the files the game reads: .dx picture records,
 // 24-bit BMP files (model pictures), JPEG (the background texture), and PNG
-// previews for looking at the art.
+// previews for looking at the art.  Every file is written whole through
+// platform/file_access.h (PNG through platform/png_file.h): a temporary
+// file renamed over the name, so a failed write leaves no part of it.
 //
 // Every sprite uses one see-through key colour, magenta; a painted pixel
 // that would land on the key's 16-bit value is nudged off it.

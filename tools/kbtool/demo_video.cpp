@@ -20,13 +20,14 @@
 #include <string>
 #include <vector>
 
+#include "game/world/demo_length.h"
+#include "platform/png_file.h"
 #include "tools/kbtool/commands.h"
 #include "tools/kbtool/tool_replay.h"
 #include "video/encoder.h"
 #include "video/frame_pixels.h"
 #include "video/progress.h"
 #include "video/sound_track.h"
-#include "game/world/demo_length.h"
 
 namespace kbtool {
 
@@ -109,7 +110,9 @@ class FrameSink {
       std::snprintf(name, sizeof name, "%06lld.png", static_cast<long long>(frame));
       const std::string path = (fs::path(options_.png_dir) / name).string();
       std::string why;
-      return video::WritePng(image, path, &why) || Fail("cannot write " + path + ": " + why);
+      return platform::WritePngFile(path, image.width, image.height, platform::PngColors::kRgb,
+                                    image.rgb, &why) ||
+             Fail("cannot write " + path + ": " + why);
     }
     return (encoder_->AddFrame(image) &&
             encoder_->AddAudio(audio.data(), static_cast<int>(audio.size() / video::kChannels))) ||

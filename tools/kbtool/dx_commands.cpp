@@ -18,6 +18,7 @@
 #include "platform/dx_file.h"
 #include "platform/file_access.h"
 #include "platform/picture.h"
+#include "platform/png_file.h"
 #include "platform/surface.h"
 #include "tools/kbtool/commands.h"
 #include "video/frame_pixels.h"
@@ -102,7 +103,10 @@ int Sheet(const std::string& in, const std::string& out, int scale) {
   }
   canvas.Release();
   std::string why;
-  if (!video::WritePng(video::SurfaceRgb(surface), out, &why)) return InputError(out, why);
+  const video::RgbImage sheet = video::SurfaceRgb(surface);
+  if (!platform::WritePngFile(out, sheet.width, sheet.height, platform::PngColors::kRgb, sheet.rgb,
+                              &why))
+    return InputError(out, why);
   return 0;
 }
 

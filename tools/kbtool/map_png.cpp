@@ -1,4 +1,4 @@
-// Indexed PNG reading and writing with libpng's simple and classic APIs.
+// Indexed PNG reading with libpng's classic API; writing is platform's.
 #include "tools/kbtool/map_png.h"
 
 #include <png.h>
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/file_access.h"
+#include "platform/png_file.h"
 
 namespace kbtool {
 
@@ -80,31 +81,6 @@ bool DecodeInto(std::FILE* f, world::MapImage* image, std::vector<png_bytep>* ro
   return true;
 }
 
-bool EncodeFrom(std::FILE* f, const world::MapImage& image, std::vector<png_bytep>* rows,
-                std::string* message) {
-  png_structp png =
-      png_create_write_struct(PNG_LIBPNG_VER_STRING, message, OnPngError, OnPngWarning);
-  if (!png) return false;
-  png_infop info = png_create_info_struct(png);
-  if (!info || setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    return false;
-  }
-  png_init_io(png, f);
-  png_set_IHDR(png, info, static_cast<png_uint_32>(image.width),
-               static_cast<png_uint_32>(image.height), 8, PNG_COLOR_TYPE_PALETTE,
-               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_color palette[256];
-  for (int k = 0; k < 256; ++k)
-    palette[k] = {image.palette[k][0], image.palette[k][1], image.palette[k][2]};
-  png_set_PLTE(png, info, palette, 256);
-  png_write_info(png, info);
-  png_write_image(png, rows->data());
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  return true;
-}
-
 }  // namespace
 
 bool ReadIndexedPng(const std::string& path, world::MapImage* image, std::string* error) {
@@ -118,19 +94,8 @@ bool ReadIndexedPng(const std::string& path, world::MapImage* image, std::string
 }
 
 bool WriteIndexedPng(const std::string& path, const world::MapImage& image, std::string* error) {
-  if (image.width <= 0 || image.height <= 0 ||
-      image.indices.size() != static_cast<size_t>(image.width) * image.height)
-    return Fail(error, "bad picture size");
-  std::string why;
-  File f(platform::CreateFileReplacing(path, &why));
-  if (!f) return Fail(error, why);
-  std::vector<png_bytep> rows(static_cast<size_t>(image.height));
-  auto* base = const_cast<png_bytep>(image.indices.data());
-  for (int y = 0; y < image.height; ++y) rows[y] = base + static_cast<size_t>(y) * image.width;
-  std::string message = "cannot encode the PNG";
-  if (!EncodeFrom(f.get(), image, &rows, &message)) return Fail(error, message);
-  if (std::fflush(f.get()) != 0) return Fail(error, "cannot write");
-  return true;
+  return platform::WriteIndexedPngFile(path, image.width, image.height, image.indices,
+                                       image.palette, error);
 }
 
 }  // namespace kbtool

@@ -1,9 +1,9 @@
 // Indexed (palette) PNG files for the map tool and the map generator.
 //
 // Reading accepts any palette PNG of bit depth 1, 2, 4 or 8; palette
-// entries the file does not have read as black.  Writing always stores the
-// full 256-entry palette at bit depth 8, so unused entries survive a round
-// trip.
+// entries the file does not have read as black.  Writing is the project's
+// one PNG writer (platform/png_file.h): the full 256-entry palette at bit
+// depth 8, so unused entries survive a round trip.
 #pragma once
 
 #include <string>

@@ -9,16 +9,16 @@
 // player box, and everything the map checker asks of a map.
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <string>
 #include <vector>
 
+#include "game/world/map_check.h"
+#include "game/world/map_text.h"
+#include "platform/file_access.h"
 #include "platform/main_guard.h"
 #include "tools/kbtool/map_png.h"
 #include "tools/mapgen/map_plan.h"
 #include "tools/mapgen/painter.h"
-#include "game/world/map_check.h"
-#include "game/world/map_text.h"
 
 namespace {
 
@@ -69,15 +69,20 @@ bool CheckAsBuilt(const mapgen::MapPlan& m, const world::MapImage& picture) {
   return problems.empty();
 }
 
+// Whole files through the file-access helper: a run that fails half-way
+// leaves each source old or new, never cut off.
 bool WriteMap(const mapgen::MapPlan& m, const world::MapImage& picture, const std::string& dir) {
+  const std::string png = dir + "/" + m.Name() + ".png", text = dir + "/" + m.Name() + ".txt";
   std::string error;
-  if (!kbtool::WriteIndexedPng(dir + "/" + m.Name() + ".png", picture, &error)) {
-    std::fprintf(stderr, "%s\n", error.c_str());
+  if (!kbtool::WriteIndexedPng(png, picture, &error)) {
+    std::fprintf(stderr, "%s: %s\n", png.c_str(), error.c_str());
     return false;
   }
-  std::ofstream text(dir + "/" + m.Name() + ".txt", std::ios::binary);
-  text << world::WriteMapText(m.text);
-  return static_cast<bool>(text);
+  if (!platform::WriteFileAtomically(text, world::WriteMapText(m.text), &error)) {
+    std::fprintf(stderr, "%s: %s\n", text.c_str(), error.c_str());
+    return false;
+  }
+  return true;
 }
 
 int Generate(int argc, char** argv) {
