@@ -4,20 +4,16 @@
 #include <cmath>
 #include <string>
 
-#include "game/gameform.h"
 #include "app/match_screen.h"
 #include "game/combat/frame_steps.h"
-#include "platform/draw.h"
+#include "game/gameform.h"
+#include "game/pictures.h"
 #include "game/world/collision.h"
 #include "game/world/geometry.h"
+#include "platform/draw.h"
 
 namespace app {
 namespace {
-
-constexpr int kPuffPicture = 1;
-constexpr int kCrossPicture = 8;
-constexpr int kSpawnFlashPicture = 12;
-constexpr int kBloodPicture = 15;
 
 struct DeathFrame {
   int width, height;
@@ -62,8 +58,8 @@ void DrawTrail(TGameform& g, const combat::RailTrail& trail, int green) {
 }
 
 void DrawParticles(TGameform& g, const combat::Particle (&particles)[combat::kParticles],
-                   int picture_index, int age_per_pattern) {
-  const platform::Picture* picture = g.images.ByIndex(picture_index);
+                   game::PictureNumber number, int age_per_pattern) {
+  const platform::Picture* picture = g.images.ByIndex(number);
   if (!picture) return;
   for (const combat::Particle& q : particles) {
     if (!q.active || !world::IsOnScreen(g, q.x, q.y)) continue;
@@ -74,7 +70,7 @@ void DrawParticles(TGameform& g, const combat::Particle (&particles)[combat::kPa
 }
 
 void DrawSpawnFlashes(TGameform& g) {
-  const platform::Picture* picture = g.images.ByIndex(kSpawnFlashPicture);
+  const platform::Picture* picture = g.images.ByIndex(game::kSpawnFlash);
   if (!picture) return;
   for (int n = 1; n <= 2; ++n) {
     const game::SpawnEffect& e = g.world.spawn_effect[n];
@@ -86,7 +82,7 @@ void DrawSpawnFlashes(TGameform& g) {
 
 // 77 pixels ahead of each living player.
 void DrawCrosshairs(TGameform& g) {
-  const platform::Picture* picture = g.images.ByIndex(kCrossPicture);
+  const platform::Picture* picture = g.images.ByIndex(game::kCrosshairs);
   if (!picture) return;
   for (int n = 1; n <= 2; ++n) {
     const world::Tplayer* p = g.world.Player(n);
@@ -114,8 +110,8 @@ void DrawRailTrails(TGameform& g) {
 
 void DrawEffects(TGameform& g) {
   combat::DrawExplosions(g);
-  DrawParticles(g, g.combat.Puffs, kPuffPicture, 4);
-  DrawParticles(g, g.combat.BloodDrops, kBloodPicture, 6);
+  DrawParticles(g, g.combat.Puffs, game::kPuffs, 4);
+  DrawParticles(g, g.combat.BloodDrops, game::kBlood, 6);
   DrawSpawnFlashes(g);
   DrawCrosshairs(g);
 }

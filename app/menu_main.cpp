@@ -1,11 +1,12 @@
 // The main menu: the menu picture with its six rows, the row marker
 // picture, the about and contact lines.
-#include "game/gameform.h"
 #include "app/menu_common.h"
 #include "app/menus.h"
+#include "game/gameform.h"
+#include "game/pictures.h"
+#include "game/world/demo.h"
 #include "platform/draw.h"
 #include "platform/text_codec.h"
-#include "game/world/demo.h"
 
 namespace app::menu {
 
@@ -15,8 +16,8 @@ constexpr int kRows = 6;
 constexpr int kRowNewGame = 1, kRowNetwork = 2, kRowReplay = 3, kRowOptions = 4, kRowCredits = 5,
               kRowQuit = 6;
 
-void DrawPicture(TGameform& g, int index, int x, int y) {
-  if (const platform::Picture* picture = g.images.ByIndex(index)) {
+void DrawPicture(TGameform& g, game::PictureNumber number, int x, int y) {
+  if (const platform::Picture* picture = g.images.ByIndex(number)) {
     platform::DrawSprite(g.surface, *picture, x, y, 0);
   }
 }
@@ -25,8 +26,8 @@ void DrawPicture(TGameform& g, int index, int x, int y) {
 
 void DrawMainMenu(TGameform& g) {
   g.surface.Fill(0);
-  DrawPicture(g, 9, 200, 150);
-  DrawPicture(g, 10, 241, 153 + 30 * (g.menu.MenuItem - 1));
+  DrawPicture(g, game::kMainMenu, 200, 150);
+  DrawPicture(g, game::kMenuMarker, 241, 153 + 30 * (g.menu.MenuItem - 1));
   UseStyle(g, kAboutColor);
   Text(g, 175, 440, kAboutColor,
        platform::Cp1251("КЛАЦБОЙ, v0.03beta") + "    " + platform::Cp1251("команда Клацбой"));

@@ -4,15 +4,16 @@
 #include <ctime>
 #include <filesystem>
 
-#include "game/gameform.h"
 #include "console/config_file.h"
 #include "console/interpreter.h"
 #include "console/keys.h"
+#include "game/gameform.h"
+#include "game/pictures.h"
+#include "game/world/demo.h"
+#include "game/world/models.h"
 #include "net/commands.h"
 #include "platform/file_access.h"
 #include "platform/text_codec.h"
-#include "game/world/demo.h"
-#include "game/world/models.h"
 
 namespace app {
 
@@ -71,13 +72,13 @@ bool LoadPictureCollection(TGameform& g) {
   return true;
 }
 
-// The background texture replaces picture 11; its pattern size (the tile)
-// stays as the collection gave it.
+// The background texture replaces the tile picture; its pattern size (the
+// tile) stays as the collection gave it.
 bool LoadBackgroundTexture(TGameform& g) {
   std::string path = g.DataPath("system/text.jpg");
   if (!platform::IsRegularFile(path)) return Missing(g, "text.jpg");
-  platform::Picture* tiles = g.images.ByIndex(11);
-  if (!tiles) return Broken(g, "graph.dx", "no picture 11");
+  platform::Picture* tiles = g.images.ByIndex(game::kTiles);
+  if (!tiles) return Broken(g, "graph.dx", "no picture " + std::to_string(game::kTiles));
   if (!tiles->LoadFile(path)) return Broken(g, "text.jpg", "cannot decode");
   tiles->Restore();
   return true;
@@ -150,7 +151,8 @@ bool FormCreate(TGameform& g, const std::vector<std::string>& args) {
   g.menu.MapIndex = 0;
   world::ListDemos(g);
 
-  g.AddConsoleLine(platform::Cp1251("КЛАЦБОЙ, v0.03beta") + "    " + platform::Cp1251(kAboutCredit));
+  g.AddConsoleLine(platform::Cp1251("КЛАЦБОЙ, v0.03beta") + "    " +
+                   platform::Cp1251(kAboutCredit));
   g.AddConsoleLine(StartDateTime());
   g.console.CommandHistory.assign(1, " ");
   console::SetDefaultKeys(g);

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "bench/scenes.h"
+#include "game/pictures.h"
 #include "platform/draw.h"
 #include "platform/sdl_reference.h"
 
@@ -73,10 +74,8 @@ BENCHMARK_CAPTURE(SdlSprite, Draw_Sprite_item_32x32_sdl_rle, kItem, true)
 
 // The rocket explosion, 48x48, at an angle that is not a quarter turn
 // (the angle walks so that every call turns it differently).
-constexpr int kExplosionPicture = 4;
-
 void GameRotated(benchmark::State& state, int opacity) {
-  const platform::Picture* picture = Game().images.ByIndex(kExplosionPicture);
+  const platform::Picture* picture = Game().images.ByIndex(game::kRocketExplosion);
   if (!picture) return state.SkipWithError("no explosion picture");
   platform::Surface surface;
   int angle = 0;
@@ -92,7 +91,7 @@ void GameRotated(benchmark::State& state, int opacity) {
 }
 
 void SdlRotated(benchmark::State& state, int opacity) {
-  const platform::Picture* picture = Game().images.ByIndex(kExplosionPicture);
+  const platform::Picture* picture = Game().images.ByIndex(game::kRocketExplosion);
   if (!picture) return state.SkipWithError("no explosion picture");
   platform::SdlReference sdl(*picture);
   if (!sdl.Ok()) return state.SkipWithError("SDL set-up failed");
@@ -128,7 +127,7 @@ void GameFillBlend(benchmark::State& state) {
 BENCHMARK(GameFillBlend)->Name("Draw/FillRectBlend_300x210/game");
 
 void SdlFillBlend(benchmark::State& state) {
-  const platform::Picture* picture = Game().images.ByIndex(kExplosionPicture);
+  const platform::Picture* picture = Game().images.ByIndex(game::kRocketExplosion);
   if (!picture) return state.SkipWithError("no picture");
   platform::SdlReference sdl(*picture);
   if (!sdl.Ok()) return state.SkipWithError("SDL set-up failed");
@@ -154,7 +153,7 @@ void GameHudText(benchmark::State& state) {
 BENCHMARK(GameHudText)->Name("Draw/HudText_line/game");
 
 void SdlHudText(benchmark::State& state) {
-  const platform::Picture* picture = Game().images.ByIndex(kExplosionPicture);
+  const platform::Picture* picture = Game().images.ByIndex(game::kRocketExplosion);
   if (!picture) return state.SkipWithError("no picture");
   platform::SdlReference sdl(*picture);
   if (!sdl.PrepareText("armor: 100", 7, platform::MakeColor(0, 0, 0)))

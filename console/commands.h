@@ -1,9 +1,10 @@
-// The command table: every console command and setting, declared once.
+// The command table: the console's actions, and a command for each of the
+// setting rows of game/settings.h.
 //
 // The interpreter runs RunCommands for every executed line after its echo;
 // the configuration writer asks SavedSettingLines for the setting lines of
-// config.cfg.  Both read the same table, so a setting's name, range, query
-// answer and saved form cannot drift apart.
+// config.cfg.  Both read the setting rows, so a setting's name, range,
+// query answer and saved form cannot drift apart.
 #pragma once
 
 #include <cstdint>
@@ -22,8 +23,8 @@ namespace console {
 // early exit; a matching command sets (argument given) or answers (none).
 void RunCommands(game::TGameform& g, const CommandWords& words);
 
-// Lines 13.. of config.cfg: each saved setting as "<name> <value>", in
-// the order the script keeps them.
+// Lines 13.. of config.cfg: each setting row with a line as "<name>
+// <value>", in the order of those lines.
 std::vector<std::string> SavedSettingLines(game::TGameform& g);
 
 // Three decimal digits per component, red first: "143146192".

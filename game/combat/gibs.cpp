@@ -1,10 +1,10 @@
 // Tmeat: three pieces of a burst body that fly apart, slow down, bleed,
 // bounce like grenades (silently), lie still and vanish at age 777.
-#include "game/gameform.h"
 #include "game/combat/bounce.h"
 #include "game/combat/projectiles.h"
 #include "game/combat/shot_common.h"
 #include "game/combat/weapons.h"
+#include "game/gameform.h"
 #include "game/world/collision.h"
 #include "game/world/geometry.h"
 
@@ -56,7 +56,7 @@ void Tmeat::Update(game::TGameform& g) {
     }
     if (age == kLifetime) Release(g);
     if (world::IsOnScreen(g, x[i], y[i]))
-      DrawPictureRotated(g, 16, world::Rnd(x[i]) + g.world.CameraX,
+      DrawPictureRotated(g, game::kGibs, world::Rnd(x[i]) + g.world.CameraX,
                          world::Rnd(y[i]) + g.world.CameraY, 12, 12, i, 0.5, 0.5,
                          world::Rnd(heading[i] * 0.72));
   }

@@ -3,11 +3,11 @@
 #include <cmath>
 #include <iterator>
 
-#include "game/gameform.h"
 #include "game/combat/bounce.h"
 #include "game/combat/damage.h"
 #include "game/combat/projectiles.h"
 #include "game/combat/shot_common.h"
+#include "game/gameform.h"
 #include "game/world/collision.h"
 #include "game/world/geometry.h"
 
@@ -85,8 +85,8 @@ void Tgren::Update(game::TGameform& g) {
 
   const int cx = g.world.CameraX, cy = g.world.CameraY;
   if (world::IsOnScreen(g, ix, iy))
-    DrawPictureRotated(g, 5, ix + cx, iy + cy, 18, 10, (age % 13) / (age / 50 + 1), 0.5, 0.5,
-                       world::Rnd((angle - 90) * 0.72));
+    DrawPictureRotated(g, game::kGrenade, ix + cx, iy + cy, 18, 10, (age % 13) / (age / 50 + 1),
+                       0.5, 0.5, world::Rnd((angle - 90) * 0.72));
   DrawSmokeTrail(g, std::begin(trail), std::end(trail), 0, 2, 1);
 }
 
@@ -97,8 +97,8 @@ void Tgren::Release(game::TGameform& g) {
 
 void Tgren::DrawExplosion(game::TGameform& g) {
   if (!exploding || !world::IsOnScreen(g, x, y)) return;
-  DrawPictureRotatedBlend(g, 2, ix + g.world.CameraX, iy + g.world.CameraY, 41, 30, age / 2, 0.5,
-                          0.5, world::Rnd(angle * 0.71), 280 - 8 * age);
+  DrawPictureRotatedBlend(g, game::kGrenadeExplosion, ix + g.world.CameraX, iy + g.world.CameraY,
+                          41, 30, age / 2, 0.5, 0.5, world::Rnd(angle * 0.71), 280 - 8 * age);
 }
 
 }  // namespace combat

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <iterator>
 
-#include "game/gameform.h"
 #include "game/combat/damage.h"
 #include "game/combat/projectiles.h"
 #include "game/combat/shot_common.h"
+#include "game/gameform.h"
 #include "game/world/collision.h"
 #include "game/world/geometry.h"
 
@@ -66,7 +66,8 @@ void Trocket::Update(game::TGameform& g) {
   // Drawn once more where it struck.
   const int cx = g.world.CameraX, cy = g.world.CameraY;
   if (world::IsOnScreen(g, ix, iy))
-    DrawPictureRotated(g, 3, ix + cx, iy + cy, 16, 16, 2, 0.5, 0.5, world::Rnd(angle * 0.71));
+    DrawPictureRotated(g, game::kShots, ix + cx, iy + cy, 16, 16, 2, 0.5, 0.5,
+                       world::Rnd(angle * 0.71));
   DrawSmokeTrail(g, std::begin(trail), std::end(trail), 0, 5, 2);
 }
 
@@ -77,8 +78,8 @@ void Trocket::Release(game::TGameform& g) {
 
 void Trocket::DrawExplosion(game::TGameform& g) {
   if (!exploding || !world::IsOnScreen(g, x, y)) return;
-  DrawPictureRotatedBlend(g, 4, ix + g.world.CameraX, iy + g.world.CameraY, 48, 48,
-                          explosion_counter / 2, 0.5, 0.5, world::Rnd(angle * 0.71),
+  DrawPictureRotatedBlend(g, game::kRocketExplosion, ix + g.world.CameraX, iy + g.world.CameraY, 48,
+                          48, explosion_counter / 2, 0.5, 0.5, world::Rnd(angle * 0.71),
                           280 - 8 * explosion_counter);
 }
 

@@ -2,11 +2,11 @@
 
 #include <memory>
 
-#include "game/gameform.h"
 #include "game/combat/projectiles.h"
-#include "platform/draw.h"
+#include "game/gameform.h"
 #include "game/world/collision.h"
 #include "game/world/geometry.h"
+#include "platform/draw.h"
 
 namespace combat {
 
@@ -40,34 +40,34 @@ void BurstCorpse(game::TGameform& g, int target, int heading, int slot_limit) {
   g.PlaySound("meat");
 }
 
-void DrawPicture(game::TGameform& g, int index, int x, int y, int pattern) {
-  if (platform::Picture* picture = g.images.ByIndex(index))
+void DrawPicture(game::TGameform& g, game::PictureNumber number, int x, int y, int pattern) {
+  if (platform::Picture* picture = g.images.ByIndex(number))
     platform::DrawSprite(g.surface, *picture, x, y, pattern);
 }
 
-void DrawPictureRotated(game::TGameform& g, int index, int x, int y, int width, int height,
-                        int pattern, double cx, double cy, int angle) {
-  if (platform::Picture* picture = g.images.ByIndex(index))
+void DrawPictureRotated(game::TGameform& g, game::PictureNumber number, int x, int y, int width,
+                        int height, int pattern, double cx, double cy, int angle) {
+  if (platform::Picture* picture = g.images.ByIndex(number))
     platform::DrawSpriteRotated(g.surface, *picture, x, y, width, height, pattern, cx, cy, angle);
 }
 
-void DrawPictureRotatedBlend(game::TGameform& g, int index, int x, int y, int width, int height,
-                             int pattern, double cx, double cy, int angle, int opacity) {
-  if (platform::Picture* picture = g.images.ByIndex(index))
+void DrawPictureRotatedBlend(game::TGameform& g, game::PictureNumber number, int x, int y,
+                             int width, int height, int pattern, double cx, double cy, int angle,
+                             int opacity) {
+  if (platform::Picture* picture = g.images.ByIndex(number))
     platform::DrawSpriteRotatedBlend(g.surface, *picture, x, y, width, height, pattern, cx, cy,
                                      angle, opacity);
 }
 
 void DrawSmokeTrail(game::TGameform& g, const TrailPoint* begin, const TrailPoint* end,
                     int first_pattern, int patterns, int back) {
-  constexpr int kSmokePicture = 7;
   const int cx = g.world.CameraX, cy = g.world.CameraY;
   for (const TrailPoint* p = begin; p != end; ++p) {
     if (p->x <= 0 || !world::IsOnScreen(g, p->x, p->y)) continue;
     const int pattern = first_pattern + g.Random(patterns);
     const int sx = p->x + g.Random(2) - back + cx;
     const int sy = p->y + g.Random(2) - back + cy;
-    DrawPicture(g, kSmokePicture, sx, sy, pattern);
+    DrawPicture(g, game::kSmoke, sx, sy, pattern);
   }
 }
 

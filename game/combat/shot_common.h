@@ -6,8 +6,14 @@
 // of these keep state of their own.
 #pragma once
 
-namespace game { class TGameform; }
-namespace world { class Tplayer; }
+#include "game/pictures.h"
+
+namespace game {
+class TGameform;
+}
+namespace world {
+class Tplayer;
+}
 
 namespace combat {
 
@@ -31,13 +37,14 @@ bool InsideBox(double px, double py, const world::Tplayer& p);
 // to the corpse when every slot is busy.
 void BurstCorpse(game::TGameform& g, int target, int heading, int slot_limit);
 
-// Sprite drawing by picture index; a picture the collection lacks draws
+// Sprite drawing by picture number; a picture the collection lacks draws
 // nothing (headless runs and tests load no pictures).
-void DrawPicture(game::TGameform& g, int index, int x, int y, int pattern);
-void DrawPictureRotated(game::TGameform& g, int index, int x, int y, int width, int height,
-                        int pattern, double cx, double cy, int angle);
-void DrawPictureRotatedBlend(game::TGameform& g, int index, int x, int y, int width, int height,
-                             int pattern, double cx, double cy, int angle, int opacity);
+void DrawPicture(game::TGameform& g, game::PictureNumber number, int x, int y, int pattern);
+void DrawPictureRotated(game::TGameform& g, game::PictureNumber number, int x, int y, int width,
+                        int height, int pattern, double cx, double cy, int angle);
+void DrawPictureRotatedBlend(game::TGameform& g, game::PictureNumber number, int x, int y,
+                             int width, int height, int pattern, double cx, double cy, int angle,
+                             int opacity);
 
 // The smoke behind a flyer: every recorded point (x > 0) on screen gets
 // "smoke" pattern first_pattern + Random(patterns), moved by Random(2) - back

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <iterator>
 
-#include "game/gameform.h"
 #include "game/combat/damage.h"
 #include "game/combat/projectiles.h"
 #include "game/combat/shot_common.h"
+#include "game/gameform.h"
 #include "game/world/collision.h"
 #include "game/world/geometry.h"
 
@@ -61,7 +61,7 @@ void Tpistolammo::Update(game::TGameform& g) {
   trail[trail_index] = {ix, iy};
   FlyAndHit(g, *this, 6, -1, 2, 10);
   if (world::IsOnScreen(g, ix, iy))
-    DrawPicture(g, 3, ix + g.world.CameraX - 8, iy + g.world.CameraY - 8, 0);
+    DrawPicture(g, game::kShots, ix + g.world.CameraX - 8, iy + g.world.CameraY - 8, 0);
   DrawSmokeTrail(g, std::begin(trail), std::end(trail), 3, 2, 2);
 }
 
@@ -80,8 +80,8 @@ Thbammo::Thbammo(game::TGameform& g, int x0, int y0, int a, int s, int o)
 void Thbammo::Update(game::TGameform& g) {
   FlyAndHit(g, *this, 8, -2, 2, 15);
   if (world::IsOnScreen(g, ix, iy))
-    DrawPictureRotated(g, 3, ix + g.world.CameraX, iy + g.world.CameraY, 16, 16, 1, 0.5, 0.5,
-                       world::Rnd(angle * 0.72));
+    DrawPictureRotated(g, game::kShots, ix + g.world.CameraX, iy + g.world.CameraY, 16, 16, 1, 0.5,
+                       0.5, world::Rnd(angle * 0.72));
 }
 
 void Thbammo::Release(game::TGameform& g) {
@@ -125,8 +125,8 @@ void Tbfgammo::Update(game::TGameform& g) {
     DamagePlayer(g, o, 2, owner);
   }
   if (world::IsOnScreen(g, x, y))
-    DrawPictureRotated(g, 14, world::Rnd(x) + cx, world::Rnd(y) + cy, 15, 22, anim / 3, 0.5, 0.65,
-                       world::Rnd(angle * 0.71));
+    DrawPictureRotated(g, game::kBfgBall, world::Rnd(x) + cx, world::Rnd(y) + cy, 15, 22, anim / 3,
+                       0.5, 0.65, world::Rnd(angle * 0.71));
 }
 
 void Tbfgammo::Release(game::TGameform& g) {

@@ -8,9 +8,10 @@
 #include <cstring>
 
 #include "game/gameform.h"
+#include "game/pictures.h"
+#include "game/world/collision.h"
 #include "platform/draw.h"
 #include "platform/file_access.h"
-#include "game/world/collision.h"
 
 namespace world {
 
@@ -30,8 +31,6 @@ constexpr size_t kRoutePointsOffset = 8;
 constexpr size_t kRoutePointSize = 56;
 
 constexpr int kTileStep = 160;  // the background texture's tile size
-constexpr int kBackgroundPicture = 11;
-constexpr int kItemPicture = 6;
 constexpr platform::Pixel16 kFrameRed = 0xF800;
 
 uint16_t ReadU16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
@@ -203,7 +202,7 @@ bool Tmap::Load(game::TGameform& g, std::string* error) {
 namespace {
 
 void DrawBackground(game::TGameform& g, const Tmap& map) {
-  platform::Picture* tiles = g.images.ByIndex(kBackgroundPicture);
+  platform::Picture* tiles = g.images.ByIndex(game::kTiles);
   if (map.BackgroundPattern < 0 || !tiles) {
     g.surface.Fill(ColorToPixel16(g.settings.bgcolor));
     return;
@@ -241,7 +240,7 @@ void DrawFrame(game::TGameform& g, const Tmap& map) {
 }
 
 void DrawItems(game::TGameform& g, const Tmap& map) {
-  platform::Picture* items = g.images.ByIndex(kItemPicture);
+  platform::Picture* items = g.images.ByIndex(game::kItems);
   if (!items) return;
   const int ox = g.world.CameraX, oy = g.world.CameraY;
   for (int i = 0; i < kItemColumns; ++i)

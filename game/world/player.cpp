@@ -5,13 +5,14 @@
 
 #include <memory>
 
-#include "game/gameform.h"
 #include "game/bot/bot.h"
 #include "game/combat/weapons.h"
-#include "platform/draw.h"
+#include "game/gameform.h"
+#include "game/pictures.h"
 #include "game/world/collision.h"
 #include "game/world/geometry.h"
 #include "game/world/items.h"
+#include "platform/draw.h"
 
 namespace world {
 namespace {
@@ -161,7 +162,7 @@ void Tplayer::Draw(game::TGameform& g) {
   if (const platform::Picture* body = g.images.Find(WalkPictureName(Number)))
     platform::DrawSpriteRotated(g.surface, *body, sx, sy, model.walkx, model.walky, AnimCounter / 2,
                                 0.5, 0.5, Rnd(Angle * 0.7));
-  if (const platform::Picture* weapon = g.images.ByIndex(0))
+  if (const platform::Picture* weapon = g.images.ByIndex(game::kHeldWeapons))
     platform::DrawSpriteRotated(g.surface, *weapon, sx + model.walkx - model.weapx,
                                 sy + model.walky - model.weapy, 10, 23, CurrentWeapon,
                                 model.weapx1 / 10.0, model.weapy1 / 10.0, Rnd(Angle * 0.71));

@@ -1,7 +1,9 @@
+#include "app/startup.h"
+
 #include <gtest/gtest.h>
 
 #include "game/gameform.h"
-#include "app/startup.h"
+#include "game/pictures.h"
 #include "platform/text_codec.h"
 #include "test_data_dir.h"
 
@@ -62,7 +64,7 @@ TEST(StartUp, LoadsTheShippedDataWithoutComplaint) {
   EXPECT_EQ(g.snd.ByIndex(26)->Name(), "p1pain25");
   EXPECT_EQ(g.snd.ByIndex(39)->Name(), "p2die3");
   ASSERT_NE(g.images.Find("pl2die3"), nullptr);
-  EXPECT_EQ(g.images.ByIndex(11)->PatternWidth(), 160);
+  EXPECT_EQ(g.images.ByIndex(game::kTiles)->PatternWidth(), 160);
   EXPECT_GE(g.ModelList.size(), 2u);
   EXPECT_FALSE(g.menu.MapList.empty());
   EXPECT_FALSE(g.menu.MapList[0].empty());

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <string>
 
+#include "game/pictures.h"
 #include "platform/picture.h"
 #include "platform/sound.h"
 #include "tests/data/built_data.h"
@@ -15,7 +16,7 @@ namespace data_test {
 namespace {
 
 struct PictureCase {
-  int index;
+  game::PictureNumber number;
   const char* name;  // nullptr: any name
   int pattern_w, pattern_h;
   int min_patterns;  // the highest pattern the game draws, plus one
@@ -27,12 +28,23 @@ struct PictureCase {
 // explosion counter div 2 below 18; grenade explosion age div 2 below 22;
 // grenade (age mod 13) div ...; BFG ball counter div 3 below 30).
 const PictureCase kPictures[] = {
-    {0, nullptr, 10, 23, 10},  {1, nullptr, 9, 9, 44},   {2, nullptr, 41, 30, 11},
-    {3, nullptr, 16, 16, 3},   {4, nullptr, 48, 48, 9},  {5, nullptr, 18, 10, 13},
-    {6, nullptr, 32, 32, 30},  {7, nullptr, 0, 0, 5},    {8, "cross", 0, 0, 6},
-    {9, nullptr, 0, 0, 1},     {10, nullptr, 0, 0, 1},   {11, nullptr, 160, 160, 1},
-    {12, nullptr, 80, 80, 12}, {13, nullptr, 0, 0, 1},   {14, nullptr, 15, 22, 10},
-    {15, nullptr, 0, 0, 17},   {16, nullptr, 12, 12, 3},
+    {game::kHeldWeapons, nullptr, 10, 23, 10},
+    {game::kPuffs, nullptr, 9, 9, 44},
+    {game::kGrenadeExplosion, nullptr, 41, 30, 11},
+    {game::kShots, nullptr, 16, 16, 3},
+    {game::kRocketExplosion, nullptr, 48, 48, 9},
+    {game::kGrenade, nullptr, 18, 10, 13},
+    {game::kItems, nullptr, 32, 32, 30},
+    {game::kSmoke, nullptr, 0, 0, 5},
+    {game::kCrosshairs, "cross", 0, 0, 6},
+    {game::kMainMenu, nullptr, 0, 0, 1},
+    {game::kMenuMarker, nullptr, 0, 0, 1},
+    {game::kTiles, nullptr, 160, 160, 1},
+    {game::kSpawnFlash, nullptr, 80, 80, 12},
+    {game::kSpark, nullptr, 0, 0, 1},
+    {game::kBfgBall, nullptr, 15, 22, 10},
+    {game::kBlood, nullptr, 0, 0, 17},
+    {game::kGibs, nullptr, 12, 12, 3},
 };
 
 class Collections : public ::testing::Test {
@@ -50,8 +62,8 @@ platform::SoundList Collections::sounds_;
 
 TEST_F(Collections, PicturesHaveTheLayoutsTheGameDrawsWith) {
   for (const PictureCase& c : kPictures) {
-    SCOPED_TRACE("picture " + std::to_string(c.index));
-    platform::Picture* p = pictures_.ByIndex(c.index);
+    SCOPED_TRACE("picture " + std::to_string(c.number));
+    platform::Picture* p = pictures_.ByIndex(c.number);
     ASSERT_NE(p, nullptr);
     if (c.name) {
       EXPECT_EQ(p->Name(), c.name);
@@ -67,7 +79,7 @@ TEST_F(Collections, PicturesHaveTheLayoutsTheGameDrawsWith) {
 TEST_F(Collections, NamedPicturesExistAndCrosshairsFitTheirBox) {
   platform::Picture* cross = pictures_.Find("cross");
   ASSERT_NE(cross, nullptr);
-  EXPECT_EQ(cross, pictures_.ByIndex(8));
+  EXPECT_EQ(cross, pictures_.ByIndex(game::kCrosshairs));
   // Drawn at the aim point minus 2 and inside the 12x12 preview box.
   EXPECT_LE(cross->PatternWidth(), 7);
   EXPECT_LE(cross->PatternHeight(), 7);
@@ -76,15 +88,17 @@ TEST_F(Collections, NamedPicturesExistAndCrosshairsFitTheirBox) {
   int index = -1;
   for (int i = 0; i < pictures_.Count(); ++i)
     if (pictures_.ByIndex(i) == back) index = i;
-  EXPECT_GT(index, 16);
+  EXPECT_GE(index, game::kNumberedPictures);
 }
 
 TEST_F(Collections, SpritesAreSeeThroughAroundTheArt) {
   // Corners of a shot, a puff and an item pattern show what lies beneath,
   // and every sprite still has some painted pixels.
-  for (int index : {1, 3, 5, 6, 8, 12, 14, 15, 16}) {
-    SCOPED_TRACE("picture " + std::to_string(index));
-    platform::Picture* p = pictures_.ByIndex(index);
+  for (game::PictureNumber number :
+       {game::kPuffs, game::kShots, game::kGrenade, game::kItems, game::kCrosshairs,
+        game::kSpawnFlash, game::kBfgBall, game::kBlood, game::kGibs}) {
+    SCOPED_TRACE("picture " + std::to_string(number));
+    platform::Picture* p = pictures_.ByIndex(number);
     ASSERT_TRUE(p->Transparent());
     int x, y;
     ASSERT_TRUE(p->PatternOrigin(p->PatternCount() - 1, &x, &y));
@@ -118,10 +132,10 @@ TEST_F(Collections, ExactlyTwentySixSoundsInTheGamesOrder) {
   }
 }
 
-TEST_F(Collections, TextureReplacesPictureElevenInWholeTiles) {
+TEST_F(Collections, TextureReplacesTheTilePictureInWholeTiles) {
   platform::PictureList fresh;
   ASSERT_TRUE(fresh.Load((BuiltData() / "system/graph.dx").string()));
-  platform::Picture* tiles = fresh.ByIndex(11);
+  platform::Picture* tiles = fresh.ByIndex(game::kTiles);
   ASSERT_TRUE(tiles->LoadFile((BuiltData() / "system/text.jpg").string()));
   EXPECT_EQ(tiles->Width() % 160, 0);
   EXPECT_EQ(tiles->Height() % 160, 0);

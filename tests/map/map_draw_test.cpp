@@ -2,6 +2,7 @@
 // camera-1 frame and the items.
 #include <gtest/gtest.h>
 
+#include "game/pictures.h"
 #include "tests/map/map_fixture.h"
 
 namespace {
@@ -10,22 +11,22 @@ constexpr platform::ColorRef kMarker = platform::MakeColor(255, 255, 0);
 constexpr platform::ColorRef kTile = platform::MakeColor(0, 0, 255);
 
 // A game with a loaded 1280x960 map (a wall block at 0..9 x 0..9 of
-// palette entry 9), a tile picture 11 whose top-left pixel is a marker,
-// and an item picture 6 of 32x32 patterns, pattern k filled with red k.
+// palette entry 9), a tile picture whose top-left pixel is a marker, and
+// an item picture of 32x32 patterns, pattern k filled with red k.
 struct DrawGame {
   DrawGame() : g(backend, data.Dir()) {
     std::vector<uint8_t> f = maptest::MakeKmp(1280, 960);
     maptest::PaintRect(f, 1280, 0, 0, 10, 10, 9);
     f[296 + 48 * 10 + 10] = 5;  // item kind 5 in cell (10, 10)
     data.Write("m.kmp", f);
-    for (int k = 0; k < 12; ++k) g.images.Add("p" + std::to_string(k));
-    platform::Picture* tiles = g.images.ByIndex(11);
+    for (int k = 0; k <= game::kTiles; ++k) g.images.Add("p" + std::to_string(k));
+    platform::Picture* tiles = g.images.ByIndex(game::kTiles);
     std::vector<platform::ColorRef> tile(160 * 160, kTile);
     tile[0] = kMarker;
     tiles->SetImage(160, 160, tile);
     tiles->SetTransparent(false);
     tiles->Restore();
-    platform::Picture* items = g.images.ByIndex(6);
+    platform::Picture* items = g.images.ByIndex(game::kItems);
     std::vector<platform::ColorRef> sheet(32 * 8 * 32);
     for (int y = 0; y < 32; ++y)
       for (int x = 0; x < 32 * 8; ++x)

@@ -5,6 +5,7 @@
 
 #include "app/menu_common.h"
 #include "app/menus.h"
+#include "game/pictures.h"
 #include "menu_fixture.h"
 #include "platform/text_codec.h"
 
@@ -39,9 +40,10 @@ class MenuDrawTest : public menutest::MenuTest {
 };
 
 TEST_F(MenuDrawTest, MainMenuDrawsItsPictureAndTheRowMarker) {
-  for (int i = 0; i < 9; ++i) AddSolidPicture(g, "p" + std::to_string(i), 4, 4, kWhite);
-  AddSolidPicture(g, "menu", 30, 20, kRed);    // picture 9
-  AddSolidPicture(g, "marker", 5, 5, kGreen);  // picture 10
+  for (int i = 0; i < game::kMainMenu; ++i)
+    AddSolidPicture(g, "p" + std::to_string(i), 4, 4, kWhite);
+  AddSolidPicture(g, "menu", 30, 20, kRed);    // game::kMainMenu
+  AddSolidPicture(g, "marker", 5, 5, kGreen);  // game::kMenuMarker
   g.surface.Fill(0xFFFF);
   g.menu.MenuItem = 4;
   app::DrawMenuScreen(g);

@@ -1,12 +1,12 @@
 // The match screen: input states, the players' controls, the camera, the
 // HUD, death animations and the keys of a match, and the screenshot.
 #include "app/match_screen.h"
-#include "game/controls.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
+#include "game/controls.h"
 #include "platform/draw.h"
 #include "players_fixture.h"
 
@@ -35,17 +35,19 @@ class MatchScreenTest : public PlayersTest {
 };
 
 TEST_F(MatchScreenTest, InputStatesFollowAnyOfTheThreeKeySlots) {
-  g.KeyAssignment[20][2] = 90;
+  // States no action reads follow their keys all the same.
+  constexpr int kSpareState = 20, kUnboundState = 30;
+  g.KeyAssignment[kSpareState][2] = 90;
   backend.SetKey(90, true);
   backend.SetKey(kW, true);
   game::UpdateInput(g);
-  EXPECT_EQ(g.InputStates[20], 1);
-  EXPECT_EQ(g.InputStates[4], 1);
-  EXPECT_EQ(g.InputStates[6], 0);
-  EXPECT_EQ(g.InputStates[30], 0);  // no key assigned
+  EXPECT_EQ(g.InputStates[kSpareState], 1);
+  EXPECT_EQ(g.InputStates[game::kP1Forward], 1);
+  EXPECT_EQ(g.InputStates[game::kP1Back], 0);
+  EXPECT_EQ(g.InputStates[kUnboundState], 0);  // no key assigned
   backend.SetKey(90, false);
   game::UpdateInput(g);
-  EXPECT_EQ(g.InputStates[20], 0);
+  EXPECT_EQ(g.InputStates[kSpareState], 0);
 }
 
 TEST_F(MatchScreenTest, ForwardAndBackTogetherWalkBackwards) {

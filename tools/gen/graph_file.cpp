@@ -1,5 +1,6 @@
-// graph.dx: the pictures by index 0..16, then "back".  The order is the
-// contract with the game: pictures are looked up by index.
+// graph.dx: the pictures in the order of game::PictureNumber
+// (game/pictures.h), then "back".  The order is the contract with the
+// game: pictures are looked up by those numbers.
 #include <functional>
 #include <vector>
 
