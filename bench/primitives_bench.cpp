@@ -12,7 +12,7 @@
 
 #include "bench/scenes.h"
 #include "platform/draw.h"
-#include "platform/sdl_reference.h"
+#include "platform/testing/sdl_reference.h"
 
 namespace {
 
