@@ -1,7 +1,8 @@
+#include "app/startup.h"
+
 #include <gtest/gtest.h>
 
 #include "game/gameform.h"
-#include "app/startup.h"
 #include "platform/text_codec.h"
 #include "test_data_dir.h"
 
@@ -22,6 +23,7 @@ struct MissingCase {
   const char* file;     // left out of baseru/
   const char* message;  // UTF-8; the log holds it in Windows-1251
 };
+void PrintTo(const MissingCase& c, std::ostream* os) { *os << c.file; }
 
 class MissingResource : public ::testing::TestWithParam<MissingCase> {};
 
