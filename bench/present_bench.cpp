@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "platform/sdl_window_reference.h"
+#include "platform/testing/sdl_window_reference.h"
 #include "platform/window_scaler.h"
 
 namespace {

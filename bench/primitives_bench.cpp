@@ -13,7 +13,7 @@
 #include "bench/scenes.h"
 #include "game/pictures.h"
 #include "platform/draw.h"
-#include "platform/sdl_reference.h"
+#include "platform/testing/sdl_reference.h"
 
 namespace {
 

@@ -10,7 +10,8 @@ foreach(dir ${KB_TEST_DIRS})
     file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp)
     if(sources)
       add_executable(test_${sub} ${sources})
-      target_link_libraries(test_${sub} PRIVATE kb_core GTest::gtest GTest::gtest_main PNG::PNG)
+      target_link_libraries(test_${sub} PRIVATE kb_core kb_platform_testing GTest::gtest
+        GTest::gtest_main PNG::PNG)
       target_compile_definitions(test_${sub} PRIVATE
         KB_SOURCE_DIR="${CMAKE_SOURCE_DIR}" KB_BUILD_DIR="${CMAKE_BINARY_DIR}")
       if(TARGET data)

@@ -29,6 +29,7 @@ struct LineCase {
   std::vector<std::string> args;
   const char* parsed;  // Describe() of the result, or "refused: <piece of the message>"
 };
+void PrintTo(const LineCase& c, std::ostream* os) { *os << c.name; }
 
 class ParseCommandLine : public ::testing::TestWithParam<LineCase> {};
 

@@ -8,9 +8,9 @@
 #include <filesystem>
 #include <string>
 
-#include "game/gameform.h"
 #include "app/startup.h"
 #include "fuzz/harness/fuzz_game.h"
+#include "game/gameform.h"
 #include "platform/text_codec.h"
 #include "test_data_dir.h"
 
@@ -32,6 +32,7 @@ struct FailedStartCase {
   void (*spoil)(const TestDataDir& dir);
   const char* message;  // UTF-8, the start of the console line
 };
+void PrintTo(const FailedStartCase& c, std::ostream* os) { *os << c.name; }
 
 void Nothing(const TestDataDir&) {}
 void HugeTextJpg(const TestDataDir& dir) { dir.Write("system/text.jpg", HugeTexture()); }

@@ -1,9 +1,10 @@
+#include "app/runner.h"
+
 #include <gtest/gtest.h>
 
 #include <sstream>
 
 #include "game/gameform.h"
-#include "app/runner.h"
 #include "test_data_dir.h"
 
 namespace {
@@ -14,6 +15,7 @@ struct BadScript {
   const char* text;
   const char* error;
 };
+void PrintTo(const BadScript& c, std::ostream* os) { *os << testing::PrintToString(c.text); }
 
 class RunnerScriptErrors : public ::testing::TestWithParam<BadScript> {};
 
@@ -49,8 +51,8 @@ TEST(Runner, ConsoleEventKeepsTheTextAfterTheVerb) {
   EXPECT_EQ(events[0].rest, "p1name  two  spaces");
 }
 
-int RunGame(const std::string& base_dir, const std::string& script, std::string* out, std::string* error,
-        int64_t frames = -1) {
+int RunGame(const std::string& base_dir, const std::string& script, std::string* out,
+            std::string* error, int64_t frames = -1) {
   std::vector<app::RunEvent> events;
   if (!app::ParseRunScript(script, &events, error)) return 2;
   app::RunOptions options;
@@ -92,8 +94,9 @@ TEST(Runner, DumpsTheMenuStateAndStopsAtQuit) {
   TestDataDir dir;
   std::string out, error;
   // Down twice on the main menu: row 1 -> 2 -> 3.
-  ASSERT_EQ(RunGame(dir.Root(), "0 dump\n3 key 40 down\n4 key 40 up\n5 key 40 down\n6 dump\n8 quit\n9 dump\n",
-                &out, &error),
+  ASSERT_EQ(RunGame(dir.Root(),
+                    "0 dump\n3 key 40 down\n4 key 40 up\n5 key 40 down\n6 dump\n8 quit\n9 dump\n",
+                    &out, &error),
             0)
       << error;
   std::istringstream lines(out);

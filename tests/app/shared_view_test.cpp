@@ -25,6 +25,7 @@ struct ViewCase {
   int left_x, left_y;    // the one view, or the left half
   int right_x, right_y;  // the right half
 };
+void PrintTo(const ViewCase& c, std::ostream* os) { *os << c.title; }
 
 // Centres are the corners plus 20; halves are 320x480.
 const ViewCase kViewCases[] = {

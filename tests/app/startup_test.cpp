@@ -24,6 +24,7 @@ struct MissingCase {
   const char* file;     // left out of baseru/
   const char* message;  // UTF-8; the log holds it in Windows-1251
 };
+void PrintTo(const MissingCase& c, std::ostream* os) { *os << c.file; }
 
 class MissingResource : public ::testing::TestWithParam<MissingCase> {};
 

@@ -11,6 +11,16 @@
 
 #include "../app/test_data_dir.h"
 
+namespace kbscene {
+
+const char* OpponentName(Opponent opponent) {
+  return opponent == Opponent::kStanding ? "standing" : "wandering";
+}
+// gtest finds it by the argument's namespace.
+void PrintTo(Opponent opponent, std::ostream* os) { *os << OpponentName(opponent); }
+
+}  // namespace kbscene
+
 namespace {
 
 using kbscene::Opponent;
@@ -18,19 +28,19 @@ using kbscene::Opponent;
 constexpr int kFrames = 2000;    // 50 seconds of play
 constexpr int kLongestPin = 40;  // one second
 
-class BotMatches : public ::testing::TestWithParam<std::tuple<const char*, Opponent, uint32_t>> {};
+class BotMatches : public ::testing::TestWithParam<std::tuple<std::string, Opponent, uint32_t>> {};
 
 TEST_P(BotMatches, NeverPinnedAndWalksItsRoutes) {
   const auto& [map, opponent, seed] = GetParam();
   testing_support::TestDataDir dir;
   const kbscene::BotMatch m =
-      kbscene::PlayBotMatch(dir.Root(), std::string(map) + ".kmp", seed, opponent, kFrames);
+      kbscene::PlayBotMatch(dir.Root(), map + ".kmp", seed, opponent, kFrames);
   ASSERT_TRUE(m.started) << map;
   std::printf(
       "%s seed %u %s: alive %d, pinned %d, longest %d, frags %d, walked %.0f px, "
       "waypoints %d\n",
-      map, seed, opponent == Opponent::kStanding ? "standing" : "wandering", m.alive_frames,
-      m.pinned_frames, m.longest_pin, m.frags, m.walked, m.waypoints);
+      map.c_str(), seed, kbscene::OpponentName(opponent), m.alive_frames, m.pinned_frames,
+      m.longest_pin, m.frags, m.walked, m.waypoints);
   EXPECT_LE(m.longest_pin, kLongestPin);
   // Walking its routes: at 4 px a frame a bot that keeps moving covers
   // half its living frames' worth of distance at least, and passes
@@ -48,9 +58,8 @@ INSTANTIATE_TEST_SUITE_P(ShippedMaps, BotMatches,
                                                               Opponent::kWandering),
                                             ::testing::Values(1u, 2u)),
                          [](const auto& info) {
-                           return std::string(std::get<0>(info.param)) +
-                                  (std::get<1>(info.param) == Opponent::kStanding ? "_standing_"
-                                                                                  : "_wandering_") +
+                           return std::get<0>(info.param) + "_" +
+                                  kbscene::OpponentName(std::get<1>(info.param)) + "_" +
                                   std::to_string(std::get<2>(info.param));
                          });
 

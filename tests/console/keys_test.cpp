@@ -35,6 +35,7 @@ struct BindCase {
   int state;
   int expected;  // slot 0 of the state afterwards
 };
+void PrintTo(const BindCase& c, std::ostream* os) { *os << c.line; }
 
 class Binding : public ConsoleTest, public ::testing::WithParamInterface<BindCase> {};
 

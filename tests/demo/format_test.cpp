@@ -46,11 +46,13 @@ TEST(DemoHeader, FieldsSitAtTheirOffsets) {
 }
 
 struct TextField {
+  const char* name;
   std::string world::DemoHeader::*field;
   int offset;
   int max;
   int next_offset;  // the field after it, which a long text must not reach
 };
+void PrintTo(const TextField& f, std::ostream* os) { *os << f.name; }
 
 class DemoHeaderText : public ::testing::TestWithParam<TextField> {};
 
@@ -78,12 +80,13 @@ TEST_P(DemoHeaderText, OversizedLengthByteReadsOnlyTheField) {
   EXPECT_EQ((back.*f.field).size(), static_cast<size_t>(f.max));
 }
 
-INSTANTIATE_TEST_SUITE_P(Fields, DemoHeaderText,
-                         ::testing::Values(TextField{&world::DemoHeader::map, 4, 150, 155},
-                                           TextField{&world::DemoHeader::p1name, 155, 21, 177},
-                                           TextField{&world::DemoHeader::p2name, 177, 21, 199},
-                                           TextField{&world::DemoHeader::p1model, 199, 50, 250},
-                                           TextField{&world::DemoHeader::p2model, 250, 50, 301}));
+INSTANTIATE_TEST_SUITE_P(
+    Fields, DemoHeaderText,
+    ::testing::Values(TextField{"map", &world::DemoHeader::map, 4, 150, 155},
+                      TextField{"p1name", &world::DemoHeader::p1name, 155, 21, 177},
+                      TextField{"p2name", &world::DemoHeader::p2name, 177, 21, 199},
+                      TextField{"p1model", &world::DemoHeader::p1model, 199, 50, 250},
+                      TextField{"p2model", &world::DemoHeader::p2model, 250, 50, 301}));
 
 TEST(DemoHeader, ShortDataIsRefused) {
   const std::string out = world::EncodeDemoHeader(world::DemoHeader());
@@ -92,9 +95,11 @@ TEST(DemoHeader, ShortDataIsRefused) {
 }
 
 struct RecordCase {
+  const char* what;
   world::DemoRecord record;
   std::vector<uint8_t> bytes;
 };
+void PrintTo(const RecordCase& c, std::ostream* os) { *os << c.what; }
 
 world::DemoRecord MakeRecord(uint16_t x, uint16_t y, uint8_t angle, uint8_t weapon, int16_t health,
                              uint8_t armor) {
@@ -128,13 +133,15 @@ TEST_P(DemoRecordLayout, EncodesLittleEndianAndDecodesBack) {
 INSTANTIATE_TEST_SUITE_P(Fixtures, DemoRecordLayout,
                          ::testing::Values(
                              // x 100, fired; y 201 with the angle-high bit (angle 300 = 256 + 44).
-                             RecordCase{MakeRecord(0x4000 | 100, 0x8000 | 201, 44, 6, 100, 50),
+                             RecordCase{"fired at angle 300",
+                                        MakeRecord(0x4000 | 100, 0x8000 | 201, 44, 6, 100, 50),
                                         {0x64, 0x40, 0xC9, 0x80, 44, 6, 100, 0, 50, 0}},
-                             // Walking and frag gained; negative health.
-                             RecordCase{MakeRecord(0xA000 | 0x0FFF, 959, 0, 9, -30, 255),
+                             RecordCase{"walking, frag gained, negative health",
+                                        MakeRecord(0xA000 | 0x0FFF, 959, 0, 9, -30, 255),
                                         {0xFF, 0xAF, 0xBF, 0x03, 0, 9, 0xE2, 0xFF, 255, 0}},
-                             // Frag lost, a burst body far below zero.
-                             RecordCase{MakeRecord(0x1000, 0, 255, 0, -200, 0),
+                             // A burst body far below zero.
+                             RecordCase{"frag lost, health -200",
+                                        MakeRecord(0x1000, 0, 255, 0, -200, 0),
                                         {0x00, 0x10, 0x00, 0x00, 255, 0, 0x38, 0xFF, 0, 0}}));
 
 }  // namespace

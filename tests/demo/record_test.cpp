@@ -94,6 +94,7 @@ struct FrameCase {
   uint16_t x_field, y_field;
   uint8_t angle_byte;
 };
+void PrintTo(const FrameCase& c, std::ostream* os) { *os << c.what; }
 
 class RecordedFrame : public Recording, public ::testing::WithParamInterface<FrameCase> {};
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "app/frame_loop.h"
-#include "game/combat/weapons.h"
 #include "demo_fixture.h"
+#include "game/combat/weapons.h"
 #include "game/world/player.h"
 
 namespace {
@@ -238,6 +238,9 @@ struct BotCase {
   uint8_t bot;
   int ammo_after_controls;  // player 1's pistol rounds after step 5
 };
+void PrintTo(const BotCase& c, std::ostream* os) {
+  *os << (c.bot ? "player 1 a bot" : "player 1 human");
+}
 
 class ReplayedShot : public Replay, public ::testing::WithParamInterface<BotCase> {};
 

@@ -1,9 +1,11 @@
 # The floor check itself: a game/world file that includes an app/ header,
-# and a net/ file that includes SDL, must each make it fail.
+# a net/ file that includes SDL, and the game's main that includes test-only
+# platform code must each make it fail.
 #   cmake -DCHECK=<check_layers.cmake> -DWORK=<folder> -DFLOORS=... -P check_layers_catches.cmake
 foreach(case "game/world/map.cpp:#include \"app/frame_loop.h\""
              "net/host.cpp:#include <SDL.h>"
-             "console/keys.h:#include \"net/net.h\"")
+             "console/keys.h:#include \"net/net.h\""
+             "app/main.cpp:#include \"platform/testing/virtual_pad.h\"")
   string(FIND "${case}" ":" colon)
   string(SUBSTRING "${case}" 0 ${colon} file)
   math(EXPR after "${colon} + 1")
@@ -27,4 +29,4 @@ foreach(case "game/world/map.cpp:#include \"app/frame_loop.h\""
   endif()
 endforeach()
 file(REMOVE_RECURSE ${WORK})
-message(STATUS "The floor check catches upward and SDL includes")
+message(STATUS "The floor check catches upward, SDL and test-only includes")

@@ -44,6 +44,7 @@ struct LocateCase {
   const char* home;
   const char* screenshots;
 };
+void PrintTo(const LocateCase& c, std::ostream* os) { *os << c.name; }
 
 std::string EnvValue(const Scratch& s, const std::string& value) {
   if (value.empty() || value.front() != '/') return value;
@@ -164,6 +165,7 @@ struct WriteCase {
   bool writable;
   const char* reason;  // why not: the error of making the folder
 };
+void PrintTo(const WriteCase& c, std::ostream* os) { *os << c.name; }
 
 class FirstWrite : public ::testing::TestWithParam<WriteCase> {};
 
@@ -197,15 +199,14 @@ TEST_P(FirstWrite, MakesTheFoldersOrSaysWhy) {
   EXPECT_TRUE(fs::is_empty(s("base"))) << "nothing is made in the base folder";
 }
 
-INSTANTIATE_TEST_SUITE_P(Home, FirstWrite,
-                         ::testing::Values(WriteCase{"MissingParentFolders", "missing", true, ""},
-                                           WriteCase{"SymlinkToAFolder", "symlink", true, ""},
-                                           WriteCase{"ReadOnlyBase", "readonly-base", true, ""},
-                                           WriteCase{"FileInTheWay", "file", false, "Not a directory"},
-                                           WriteCase{"DanglingSymlink", "dangling", false, "File exists"}),
-                         [](const ::testing::TestParamInfo<WriteCase>& info) {
-                           return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Home, FirstWrite,
+    ::testing::Values(WriteCase{"MissingParentFolders", "missing", true, ""},
+                      WriteCase{"SymlinkToAFolder", "symlink", true, ""},
+                      WriteCase{"ReadOnlyBase", "readonly-base", true, ""},
+                      WriteCase{"FileInTheWay", "file", false, "Not a directory"},
+                      WriteCase{"DanglingSymlink", "dangling", false, "File exists"}),
+    [](const ::testing::TestParamInfo<WriteCase>& info) { return std::string(info.param.name); });
 
 TEST(PortableWrite, MakesSubfoldersOfTheBaseButNeverTheBaseItself) {
   Scratch s;

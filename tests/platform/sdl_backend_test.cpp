@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/testing/virtual_mouse.h"
+#include "platform/testing/virtual_pad.h"
 #include "platform/text_codec.h"
-#include "platform/virtual_mouse.h"
-#include "platform/virtual_pad.h"
 #include "tests/platform/temp_dir.h"
 
 namespace {

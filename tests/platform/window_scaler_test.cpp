@@ -10,7 +10,7 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/sdl_window_reference.h"
+#include "platform/testing/sdl_window_reference.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 #include "app/startup.h"
 #include "console/interpreter.h"
 #include "fuzz/harness/fuzz_game.h"
+#include "game/world/demo.h"
 #include "platform/text_codec.h"
 #include "tests/reliability/reliability_fixture.h"
-#include "game/world/demo.h"
 
 namespace reliability {
 namespace {
@@ -30,6 +30,7 @@ struct UnwritableCase {
   bool config_written;
   bool log_written;
 };
+void PrintTo(const UnwritableCase& c, std::ostream* os) { *os << c.name; }
 
 class UnwritableFiles : public testing::TestWithParam<UnwritableCase> {};
 
@@ -91,6 +92,7 @@ struct BrokenMapCase {
   const char* name;
   void (*spoil)(const GameOnDisk& game);  // after start-up listed arena.kmp
 };
+void PrintTo(const BrokenMapCase& c, std::ostream* os) { *os << c.name; }
 
 class BrokenMap : public testing::TestWithParam<BrokenMapCase> {};
 
@@ -153,6 +155,7 @@ struct BrokenModelCase {
   const char* name;
   const char* kmd;  // the description; pictures and waves are grunt's
 };
+void PrintTo(const BrokenModelCase& c, std::ostream* os) { *os << c.name; }
 
 class BrokenModel : public testing::TestWithParam<BrokenModelCase> {};
 
@@ -251,6 +254,7 @@ struct BrokenDemoCase {
   uint16_t state_after;                  // where the replay menu's start leads
   const char* console_says;              // "" when the refusal is silent
 };
+void PrintTo(const BrokenDemoCase& c, std::ostream* os) { *os << c.name; }
 
 class BrokenDemo : public testing::TestWithParam<BrokenDemoCase> {};
 
@@ -387,6 +391,7 @@ struct UnrecordableCase {
   void (*spoil)(const GameOnDisk& game);
   const char* console_says;
 };
+void PrintTo(const UnrecordableCase& c, std::ostream* os) { *os << c.name; }
 
 class Unrecordable : public testing::TestWithParam<UnrecordableCase> {};
 

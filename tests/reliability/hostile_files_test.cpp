@@ -25,6 +25,7 @@ struct NotAFileCase {
   const char* name;
   void (*make)(const std::string& path);
 };
+void PrintTo(const NotAFileCase& c, std::ostream* os) { *os << c.name; }
 
 void MakeFifo(const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0) << path; }
 void MakeDevice(const std::string& path) { fs::create_symlink("/dev/zero", path); }

@@ -4,8 +4,8 @@
 
 #include "console/interpreter.h"
 #include "fuzz/harness/fuzz_game.h"
-#include "tests/reliability/reliability_fixture.h"
 #include "game/world/player.h"
+#include "tests/reliability/reliability_fixture.h"
 
 namespace reliability {
 namespace {
@@ -17,6 +17,7 @@ struct ElsewhereCase {
   int key;         // leaves the live match
   uint16_t state;  // where it leads
 };
+void PrintTo(const ElsewhereCase& c, std::ostream* os) { *os << c.name; }
 
 class TravelElsewhere : public testing::TestWithParam<ElsewhereCase> {};
 

@@ -29,6 +29,7 @@ struct Kill {
   int health_after;                             // exact, or INT_MIN: any value at or below 0
   std::vector<std::pair<int, int>> ammo_after;  // (weapon, count) of the shooter
 };
+void PrintTo(const Kill& c, std::ostream* os) { *os << c.name; }
 
 std::string KillScript(const Kill& k) {
   std::string s = Line(0, "start arena.kmp");

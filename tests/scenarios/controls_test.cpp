@@ -17,6 +17,7 @@ struct Control {
   double x, y;
   int angle, weapon, fire_delay;  // after frame 2
 };
+void PrintTo(const Control& c, std::ostream* os) { *os << c.name; }
 
 class Controls : public ::testing::TestWithParam<Control> {};
 

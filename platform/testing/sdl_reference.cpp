@@ -1,6 +1,6 @@
 // SDL's software routines, set up once per picture for the comparison
 // benchmarks.
-#include "platform/sdl_reference.h"
+#include "platform/testing/sdl_reference.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>

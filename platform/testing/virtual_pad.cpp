@@ -1,4 +1,4 @@
-#include "platform/virtual_pad.h"
+#include "platform/testing/virtual_pad.h"
 
 #include <SDL.h>
 

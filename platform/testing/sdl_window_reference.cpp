@@ -1,6 +1,6 @@
 // SDL's renderers drawing the back surface as the back end did before the
 // game's own scaler, for the scaler's tests.
-#include "platform/sdl_window_reference.h"
+#include "platform/testing/sdl_window_reference.h"
 
 #include <SDL.h>
 

@@ -1,6 +1,6 @@
-// A virtual game controller on SDL's virtual joystick driver, so tests and
-// tools can plug, move and unplug controllers without hardware.  The SDL
-// back end must exist (SDL is initialised); events reach it as from a real
+// A virtual game controller on SDL's virtual joystick driver, so tests can
+// plug, move and unplug controllers without hardware.  The SDL back end
+// must exist (SDL is initialised); events reach it as from a real
 // controller the next time it polls.
 #pragma once
 

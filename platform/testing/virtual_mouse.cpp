@@ -1,5 +1,5 @@
 // Virtual mouse motion on SDL's event queue.
-#include "platform/virtual_mouse.h"
+#include "platform/testing/virtual_mouse.h"
 
 #include <SDL.h>
 
