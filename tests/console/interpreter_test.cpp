@@ -3,6 +3,7 @@
 
 #include "console/keys.h"
 #include "console_fixture.h"
+#include "game/pictures.h"
 #include "game/world/map.h"
 #include "game/world/player.h"
 
@@ -216,8 +217,8 @@ void AddPatternedPicture(TGameform& g, int index, int patterns) {
 
 TEST_F(ConsoleTest, RangesFollowThePatternCounts) {
   g->world.map = std::make_unique<world::Tmap>();
-  AddPatternedPicture(*g, 11, 3);  // the background tiles
-  AddPatternedPicture(*g, 8, 4);   // the crosshairs
+  AddPatternedPicture(*g, game::kTiles, 3);
+  AddPatternedPicture(*g, game::kCrosshairs, 4);
   Run("bg 7");
   EXPECT_EQ(g->world.map->BackgroundPattern, 2);
   Run("bg -5");

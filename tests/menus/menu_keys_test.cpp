@@ -227,28 +227,28 @@ const std::vector<KeyCase>& Cases() {
       {"keys esc while waiting binds esc", game::gsKeys, 1, kEsc,
        [](TGameform& g) { g.menu.WaitingForKey = 1; }, game::gsKeys, 1,
        [](const TGameform& g) {
-         EXPECT_EQ(g.KeyAssignment[4][0], kEsc);
+         EXPECT_EQ(g.KeyAssignment[game::kP1Forward][0], kEsc);
          EXPECT_EQ(g.menu.WaitingForKey, 0);
        }},
       {"keys enter while waiting binds enter", game::gsKeys, 8, kEnter,
        [](TGameform& g) { g.menu.WaitingForKey = 1; }, game::gsKeys, 8,
        [](const TGameform& g) {
-         EXPECT_EQ(g.KeyAssignment[8][0], kEnter);
+         EXPECT_EQ(g.KeyAssignment[game::kP1ChangeWeapon][0], kEnter);
          EXPECT_EQ(g.menu.WaitingForKey, 0);
        }},
       {"keys down while waiting binds down", game::gsKeys, 14, kDown,
        [](TGameform& g) { g.menu.WaitingForKey = 1; }, game::gsKeys, 14,
-       [](const TGameform& g) { EXPECT_EQ(g.KeyAssignment[3][0], kDown); }},
+       [](const TGameform& g) { EXPECT_EQ(g.KeyAssignment[game::kP2StepRight][0], kDown); }},
       {"keys player 2 forward", game::gsKeys, 9, 'Z', [](TGameform& g) { g.menu.WaitingForKey = 1; },
-       game::gsKeys, 9, [](const TGameform& g) { EXPECT_EQ(g.KeyAssignment[0][0], 'Z'); }},
+       game::gsKeys, 9, [](const TGameform& g) { EXPECT_EQ(g.KeyAssignment[game::kP2Forward][0], 'Z'); }},
       {"keys shown-only row drops the key", game::gsKeys, 15, 'Z',
        [](TGameform& g) {
          g.menu.WaitingForKey = 1;
-         g.KeyAssignment[24][0] = 1;
+         g.KeyAssignment[game::kP2FireShown][0] = 1;
        },
        game::gsKeys, 15,
        [](const TGameform& g) {
-         EXPECT_EQ(g.KeyAssignment[24][0], 1);
+         EXPECT_EQ(g.KeyAssignment[game::kP2FireShown][0], 1);
          EXPECT_EQ(g.menu.WaitingForKey, 0);
        }},
       {"keys mouse row drops the key", game::gsKeys, 11, 'Z',
