@@ -54,4 +54,33 @@ INSTANTIATE_TEST_SUITE_P(ShippedMaps, BotMatches,
                                   std::to_string(std::get<2>(info.param));
                          });
 
+// The bot's un-pinning is its own state of one match: a new match starts
+// it afresh, whatever the last one left (here a detour and a rejoin under
+// way, and a pinned count about to run out).
+TEST(BotMatchStart, StartsWithFreshState) {
+  testing_support::TestDataDir dir;
+  auto game = kbscene::StartGame(dir.Root(), "", 0);
+  ASSERT_TRUE(game);
+  game::TGameform& g = game->g;
+  g.settings.p1bot = 1;
+  ASSERT_TRUE(kbscene::StartMatchOn(g, "arena.kmp"));
+  for (int frame = 0; frame < 13; ++frame) {
+    game->backend.AdvanceTime(25);
+    app::TimeTimer(g);
+  }
+  g.bot.PinnedFrames = 19;
+  g.bot.RejoinFrames = 40;
+  g.bot.DetourFrames = 30;
+  g.bot.DetourHeading = 95;
+  g.bot.LastX = g.bot.LastY = 300;
+  ASSERT_TRUE(kbscene::StartMatchOn(g, "arena.kmp"));
+  EXPECT_EQ(g.bot.PinnedFrames, 0);
+  EXPECT_EQ(g.bot.RejoinFrames, 0);
+  EXPECT_EQ(g.bot.DetourFrames, 0);
+  EXPECT_EQ(g.bot.DetourHeading, 0);
+  EXPECT_EQ(g.bot.LastX, 0);
+  EXPECT_EQ(g.bot.LastY, 0);
+  EXPECT_GE(g.bot.BotRoute, 1);  // chosen for this match's spawn
+}
+
 }  // namespace
