@@ -30,6 +30,7 @@ struct BotMatch {
   int alive_frames = 0;
   int pinned_frames = 0;
   int longest_pin = 0;
+  int fighting_frames = 0;  // pressed against the live player 2 it faces
   int frags = 0;      // the bot's
   double walked = 0;  // px the bot's centre moved while alive
   int waypoints = 0;  // waypoints reached (BotWaypoint changes)
@@ -82,7 +83,9 @@ inline BotMatch PlayBotMatch(const std::string& base_dir, const std::string& map
     const double moved = was_alive ? std::hypot(x - last_x, y - last_y) : 1e9;
     if (was_alive) result.walked += moved < 100 ? moved : 0;  // a respawn is no walk
     ++result.alive_frames;
-    if (p1->Walking == 1 && moved < 1.0 && !FightingAtCloseRange(*p1, g.world.Player(2))) {
+    const bool fighting = FightingAtCloseRange(*p1, g.world.Player(2));
+    result.fighting_frames += fighting;
+    if (p1->Walking == 1 && moved < 1.0 && !fighting) {
       ++result.pinned_frames;
       result.longest_pin = std::max(result.longest_pin, ++pin);
     } else {

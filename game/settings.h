@@ -35,6 +35,11 @@ struct Settings {
   int32_t p2model = 1;
   int32_t maxfps = 25;     // the frame timer's interval in milliseconds
   uint8_t sharedview = 0;  // start big-map matches in the shared view
+  uint8_t hudshadow = 0;   // HUD lines outlined, readable over any floor
+  // The network screen's host address and port (0: the default port),
+  // kept for the next start.
+  std::string netaddress = "127.0.0.1";
+  int32_t netport = 0;
 };
 
 }  // namespace game

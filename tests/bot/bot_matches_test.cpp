@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <tuple>
 
@@ -27,16 +29,18 @@ TEST_P(BotMatches, NeverPinnedAndWalksItsRoutes) {
       kbscene::PlayBotMatch(dir.Root(), std::string(map) + ".kmp", seed, opponent, kFrames);
   ASSERT_TRUE(m.started) << map;
   std::printf(
-      "%s seed %u %s: alive %d, pinned %d, longest %d, frags %d, walked %.0f px, "
+      "%s seed %u %s: alive %d, pinned %d, longest %d, fighting %d, frags %d, walked %.0f px, "
       "waypoints %d\n",
       map, seed, opponent == Opponent::kStanding ? "standing" : "wandering", m.alive_frames,
-      m.pinned_frames, m.longest_pin, m.frags, m.walked, m.waypoints);
+      m.pinned_frames, m.longest_pin, m.fighting_frames, m.frags, m.walked, m.waypoints);
   EXPECT_LE(m.longest_pin, kLongestPin);
   // Walking its routes: at 4 px a frame a bot that keeps moving covers
   // half its living frames' worth of distance at least, and passes
-  // waypoints all match long.
+  // waypoints all match long: one in 200 frames it is not held in a close
+  // fight, where it stands and shoots.
   EXPECT_GT(m.walked, 2.0 * m.alive_frames);
-  EXPECT_GE(m.waypoints, 10);
+  const int free_frames = std::min(m.alive_frames - m.fighting_frames, kFrames);
+  EXPECT_GE(m.waypoints, std::lround(free_frames / 200.0)) << m.fighting_frames << " fighting";
   if (opponent == Opponent::kStanding) {
     EXPECT_GE(m.frags, 1) << "the bot never hunted him down";
   }

@@ -16,7 +16,6 @@
 
 #include "../demo/game_data_dir.h"
 #include "../support/shipped_demos.h"
-#include "replay_game.h"
 #include "app/frame_loop.h"
 #include "app/replay_controls.h"
 #include "app/runner.h"
@@ -24,6 +23,7 @@
 #include "game/gameform.h"
 #include "game/world/demo_length.h"
 #include "game/world/match_start.h"
+#include "replay_game.h"
 
 namespace {
 
@@ -127,12 +127,13 @@ class ReplayKeysInEveryCamera : public ::testing::TestWithParam<std::tuple<fs::p
 
 TEST_P(ReplayKeysInEveryCamera, EveryKeyLandsWhereStraightPlayWould) {
   const uint64_t far = kFirstKeyFrame + game::kReplayJumpFrames;
-  const std::vector<Shown> straight = PlayStraight(far + 6, kF9Frame);
-  ASSERT_EQ(straight.size(), far + 7);
   // A jump back runs the replay again from its start in the camera chosen
   // by then, F9 or not: what it shows is the shared view's straight play.
-  const std::vector<Shown> again =
-      camera() == kSharedMidway ? PlayStraight(kFirstKeyFrame + 6, 0) : straight;
+  const std::vector<Shown> from_start =
+      camera() == kSharedMidway ? PlayStraight(kFirstKeyFrame + 6, 0) : std::vector<Shown>{};
+  const std::vector<Shown> straight = PlayStraight(far + 6, kF9Frame);
+  ASSERT_EQ(straight.size(), far + 7);
+  const std::vector<Shown>& again = camera() == kSharedMidway ? from_start : straight;
 
   f9_frame = kF9Frame;
   StartReplay();
