@@ -183,6 +183,7 @@ void MatchFrame(TGameform& g) {
   UpdatePlayers(g);  // 13
   DrawEffects(g);    // 14
   EndSharedView(g);
+  DrawSplitNames(g);
   if (g.settings.gameinfo == 1) DrawHud(g);  // 15
   if (!g.demo.RecordingName.empty() || net::StreamsFrames(g)) {  // 16
     uint8_t frame[world::kDemoFrameSize];

@@ -10,6 +10,26 @@ namespace {
 
 constexpr platform::ColorRef kRed = platform::MakeColor(255, 0, 0);
 constexpr int kLowHealth = 25;
+constexpr int kLineHeight = 10;
+constexpr int kBackingOpacity = 150;
+constexpr int kNameTop = 3;
+
+// Behind dark text a light backing, behind light text a dark one: either
+// way the line reads over bricks, grass and the sky.
+platform::ColorRef BackingFor(platform::ColorRef text) {
+  const int light =
+      platform::RedOf(text) * 3 + platform::GreenOf(text) * 6 + platform::BlueOf(text);
+  return light < 1280 ? platform::MakeColor(255, 255, 255) : platform::MakeColor(0, 0, 0);
+}
+
+void HudLine(TGameform& g, int x, int y, const std::string& text) {
+  platform::Canvas& c = g.canvas;
+  if (g.settings.hudshadow == 1) {
+    g.surface.FillRectBlend({x - 2, y, x + c.TextWidth(text) + 2, y + kLineHeight},
+                            BackingFor(c.FontColor()), kBackingOpacity);
+  }
+  c.TextOut(x, y, text);
+}
 
 // Life, armour, frags and ammunition, ten pixels apart.
 void DrawPlayerBlock(TGameform& g, int n, int x) {
@@ -19,16 +39,16 @@ void DrawPlayerBlock(TGameform& g, int n, int x) {
   const platform::ColorRef normal = g.settings.gameinfocolor;
   if (p->Alive != 1) {
     c.SetFontColor(kRed);
-    c.TextOut(x, 3, "life: none");
+    HudLine(g, x, 3, "life: none");
   } else {
     c.SetFontColor(p->Health <= kLowHealth ? kRed : normal);
-    c.TextOut(x, 3, "life: " + std::to_string(p->Health));
+    HudLine(g, x, 3, "life: " + std::to_string(p->Health));
   }
   c.SetFontColor(normal);
-  c.TextOut(x, 13, "armor: " + std::to_string(p->Armor));
-  c.TextOut(x, 23, "frags: " + std::to_string(g.world.Frags(n)));
+  HudLine(g, x, 13, "armor: " + std::to_string(p->Armor));
+  HudLine(g, x, 23, "frags: " + std::to_string(g.world.Frags(n)));
   const int weapon = p->CurrentWeapon < 10 ? p->CurrentWeapon : 0;
-  c.TextOut(x, 33, "ammo: " + std::to_string(p->Ammo[weapon]));
+  HudLine(g, x, 33, "ammo: " + std::to_string(p->Ammo[weapon]));
 }
 
 }  // namespace
@@ -40,6 +60,19 @@ void DrawHud(TGameform& g) {
   // The bot's numbers are hidden in live play, shown in a replay.
   if (g.settings.p1bot == 0 || g.Replaying) DrawPlayerBlock(g, 1, 3);
   DrawPlayerBlock(g, 2, 590);
+}
+
+void DrawSplitNames(TGameform& g) {
+  if (g.settings.cameratype != game::kSharedViewCamera || g.shared_view.views.count != 2) return;
+  g.canvas.SetFont("courier new ", 7, g.settings.gameinfocolor, false);
+  g.canvas.SetBrush(platform::MakeColor(255, 255, 255), /*clear=*/true);
+  const std::string* names[] = {&g.settings.p1name, &g.settings.p2name};
+  for (int i = 0; i < 2; ++i) {
+    const platform::Rect& half = g.shared_view.views.views[i].screen;
+    const int width = g.canvas.TextWidth(*names[i]);
+    HudLine(g, (half.left + half.right - width) / 2, kNameTop, *names[i]);
+  }
+  g.canvas.Release();
 }
 
 void DrawFullScreenTexts(TGameform& g) {

@@ -18,6 +18,8 @@ void DrawRailTrails(TGameform& g);
 // Explosions, puffs, blood, spawn flashes, crosshairs.
 void DrawEffects(TGameform& g);
 void DrawHud(TGameform& g);
+// In a split shared view, each player's name at the top of his half.
+void DrawSplitNames(TGameform& g);
 void DrawFullScreenTexts(TGameform& g);
 // The keys of every state (camera, F4, F5); true when the key was one.
 bool HandleGlobalKey(TGameform& g, int key);

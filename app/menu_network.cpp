@@ -28,7 +28,9 @@ void RightLabel(TGameform& g, int y, const char* utf8, platform::ColorRef color 
   Text(g, kLabelRight - kCharWidth * static_cast<int>(text.size()), y, color, text);
 }
 
-int32_t Port(const TGameform& g) { return g.menu.NetPort > 0 ? g.menu.NetPort : net::kDefaultPort; }
+int32_t Port(const TGameform& g) {
+  return g.settings.netport > 0 ? g.settings.netport : net::kDefaultPort;
+}
 
 std::string StatusText(const TGameform& g) {
   const net::NetState* s = g.net.get();
@@ -85,7 +87,7 @@ void Create(TGameform& g) {
 void Join(TGameform& g, net::Role role) {
   std::string address;
   uint16_t port = 0;
-  const std::string& typed = g.menu.NetAddress;
+  const std::string& typed = g.settings.netaddress;
   const bool has_port = typed.find(':') != std::string::npos;
   if (!net::ParseAddress(typed, &address, &port)) {
     g.menu.NetMessage = platform::Cp1251("неверный адрес");
@@ -116,7 +118,7 @@ void DrawNetworkMenu(TGameform& g) {
   RightLabel(g, kRowY[kWatch], "смотреть", kValueColor);
   RightLabel(g, kRowY[kLeave], "отключиться", kValueColor);
 
-  Value(g, kRowY[kAddress], g.menu.NetAddress);
+  Value(g, kRowY[kAddress], g.settings.netaddress);
   Value(g, kRowY[kPort], std::to_string(Port(g)));
   const std::string& name = g.menu.RecordDemoName;
   Value(g, kRowY[kRecording], name.empty() ? platform::Cp1251("нет") : name + ".kdm");
@@ -132,10 +134,10 @@ void NetworkMenuKey(TGameform& g, int key, int shift) {
   }
   switch (g.menu.MenuItem) {
     case kAddress:
-      EditAddress(g.menu.NetAddress, key, shift);
+      EditAddress(g.settings.netaddress, key, shift);
       break;
     case kPort:
-      EditPort(key, g.menu.NetPort);
+      EditPort(key, g.settings.netport);
       break;
     case kRecording:
       EditRecordName(g.menu.RecordDemoName, key, shift);

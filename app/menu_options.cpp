@@ -1,5 +1,5 @@
 // The options menu: frame-rate display, full screen, the way to the
-// key-binding screen, and the shared view for big maps.
+// key-binding screen, the shared view for big maps and the HUD's backing.
 #include "game/gameform.h"
 #include "app/menu_common.h"
 
@@ -7,9 +7,9 @@ namespace app::menu {
 
 namespace {
 
-constexpr int kRows = 4;
-enum Row { kShowFps = 1, kFullScreen, kKeys, kSharedView };
-constexpr int kRowY[] = {0, 210, 230, 260, 290};
+constexpr int kRows = 5;
+enum Row { kShowFps = 1, kFullScreen, kKeys, kSharedView, kHudShadow };
+constexpr int kRowY[] = {0, 210, 230, 260, 290, 310};
 
 // Switching is finalize, change the option, initialize again; the back end
 // owns the window border and the 640x480 client area.
@@ -31,8 +31,10 @@ void DrawOptionsMenu(TGameform& g) {
   Label(g, 211, kRowY[kSharedView], "общий вид карты");
   Value(g, kRowY[kFullScreen], YesNo(g.menu.FullScreen != 0));
   Value(g, kRowY[kSharedView], YesNo(g.settings.sharedview != 0));
+  Label(g, 197, kRowY[kHudShadow], "подложка под надписи");
+  Value(g, kRowY[kHudShadow], YesNo(g.settings.hudshadow != 0));
   const int row = g.menu.MenuItem;
-  if (row >= kShowFps && row <= kSharedView) Marker(g, kRowY[row]);
+  if (row >= kShowFps && row <= kHudShadow) Marker(g, kRowY[row]);
 }
 
 void OptionsMenuKey(TGameform& g, int key) {
@@ -52,6 +54,10 @@ void OptionsMenuKey(TGameform& g, int key) {
     case kSharedView:
       if (key == kKeyLeft) g.settings.sharedview = 1;
       if (key == kKeyRight) g.settings.sharedview = 0;
+      break;
+    case kHudShadow:
+      if (key == kKeyLeft) g.settings.hudshadow = 1;
+      if (key == kKeyRight) g.settings.hudshadow = 0;
       break;
     default:
       break;

@@ -20,6 +20,9 @@ using Mode = game::ReplayControlState::Mode;
 constexpr int kKeySpace = 32, kKeyPageUp = 33, kKeyPageDown = 34, kKeyHome = 36, kKeyRight = 39;
 constexpr int kKeyPlus = 187, kKeyMinus = 189, kKeyPadPlus = 107, kKeyPadMinus = 109;
 constexpr int kQuartersPerFrame = 4;
+// After a jump the progress line stays two seconds of timer events, so the
+// player sees where he landed.
+constexpr int kJumpLineTicks = 80;
 constexpr int kFastest = static_cast<int>(std::size(game::kReplaySpeeds)) - 1;
 
 constexpr const char* kSpeedNames[] = {"x1/4", "x1/2", "x1", "x2", "x4", "x8"};
@@ -34,7 +37,9 @@ constexpr platform::ColorRef kBarLeft = platform::MakeColor(64, 64, 64);
 
 bool Running(const TGameform& g) { return g.Replaying && g.MatchActive && g.GameState == game::gsMatch; }
 
-bool LineVisible(const game::ReplayControlState& c) { return c.paused || c.speed != game::kReplayNormalSpeed; }
+bool LineVisible(const game::ReplayControlState& c) {
+  return c.paused || c.speed != game::kReplayNormalSpeed || c.line_ticks > 0;
+}
 
 // A replay that has not run a frame has just been started (from the menu,
 // a tool or a test): the controls start afresh and note what a restart
@@ -50,6 +55,7 @@ void NoteReplayStart(TGameform& g) {
   c.paused = false;
   c.speed = game::kReplayNormalSpeed;
   c.quarters = 0;
+  c.line_ticks = 0;
   const auto& list = g.menu.DemoList;
   const int index = g.menu.DemoIndex;
   c.demo_entry = index >= 0 && index < static_cast<int>(list.size()) ? list[index] : "";
@@ -106,6 +112,7 @@ void RestartSilently(TGameform& g) {
   const int demo_index = std::exchange(g.menu.DemoIndex, 0);
   const std::string record_name = g.menu.RecordDemoName;
   const int32_t timelimit = g.settings.timelimit, fraglimit = g.settings.fraglimit;
+  const uint8_t camera = g.settings.cameratype;  // the player's choice, not the start's
   game::ConsoleState console = g.console;
   platform::AudioDevice* device = g.snd.Device();
   g.snd.SetDevice(nullptr);
@@ -119,6 +126,7 @@ void RestartSilently(TGameform& g) {
   g.console = std::move(console);
   g.settings.timelimit = timelimit;
   g.settings.fraglimit = fraglimit;
+  g.settings.cameratype = camera;
   g.menu.RecordDemoName = record_name;
   g.menu.DemoList = std::move(demos);
   g.menu.DemoIndex = demo_index;
@@ -145,6 +153,7 @@ std::string ReplayProgressText(const TGameform& g) {
 void ReplayTimerTick(TGameform& g) {
   NoteReplayStart(g);
   game::ReplayControlState& c = g.replay_controls;
+  if (c.line_ticks > 0) --c.line_ticks;
   int frames = 0;
   if (!c.paused) {
     c.quarters += game::kReplaySpeeds[c.speed];
@@ -181,6 +190,7 @@ void SeekReplay(TGameform& g, int64_t frame) {
   if (target == now || !Running(g)) return;
   if (target < now) RestartSilently(g);
   RunSilently(g, target - 1);
+  c.line_ticks = kJumpLineTicks;
   if (Running(g)) StepOneFrame(g);  // the frame landed on is drawn and shown
   c.quarters = 0;
 }

@@ -35,15 +35,22 @@ View ViewAround(int cx, int cy, int width, int height, int world_w, int world_h,
   return v;
 }
 
+// Clipped to both pictures: a view is computed from the map while the
+// screen may be any size (a replay's silent frames draw into an empty one).
 void CopyView(const platform::Surface& world, const View& v, platform::Surface& screen) {
-  const int width = v.screen.right - v.screen.left;
-  for (int row = v.screen.top; row < v.screen.bottom; ++row) {
+  const int left = std::max(v.screen.left, 0);
+  const int top = std::max(v.screen.top, 0);
+  const int right =
+      std::min({v.screen.right, screen.Width(), v.screen.left + world.Width() - v.map_x});
+  const int bottom =
+      std::min({v.screen.bottom, screen.Height(), v.screen.top + world.Height() - v.map_y});
+  if (v.map_x < 0 || v.map_y < 0 || right <= left || bottom <= top) return;
+  for (int row = top; row < bottom; ++row) {
     const platform::Pixel16* from =
         world.Pixels() + static_cast<size_t>(v.map_y + row - v.screen.top) * world.Width() +
-        v.map_x;
-    platform::Pixel16* to =
-        screen.Pixels() + static_cast<size_t>(row) * screen.Width() + v.screen.left;
-    std::memcpy(to, from, static_cast<size_t>(width) * sizeof(platform::Pixel16));
+        v.map_x + (left - v.screen.left);
+    platform::Pixel16* to = screen.Pixels() + static_cast<size_t>(row) * screen.Width() + left;
+    std::memcpy(to, from, static_cast<size_t>(right - left) * sizeof(platform::Pixel16));
   }
 }
 
@@ -80,6 +87,9 @@ void BeginSharedView(TGameform& g) {
   if (!map || !p1 || !p2 || s.drawing) return;
   s.views =
       ComputeSharedViews(p1->x, p1->y, p2->x, p2->y, map->Width, map->Height, s.views.count == 2);
+  // A back surface without pixels (a replay's silent frames) stays: those
+  // frames draw nothing, in this camera as in the others.
+  if (g.surface.Width() == 0 || g.surface.Height() == 0) return;
   const int world_w = std::max(map->Width, kW), world_h = std::max(map->Height, kH);
   if (s.world.Width() != world_w || s.world.Height() != world_h)
     s.world = platform::Surface(world_w, world_h);

@@ -15,22 +15,35 @@
 #include <string>
 
 #include "bench/scenes.h"
+#include "game/world/geometry.h"
+#include "game/world/player.h"
 
 namespace kbscene {
 
 enum class Opponent { kStanding, kWandering };
 
 // What one match showed.  A pinned frame: player 1 alive, walking forward,
-// its centre moved less than 1 px during the frame.
+// its centre moved less than 1 px during the frame, and not pressed against
+// the live player 2 it faces (that is a close fight, not a pin).
 struct BotMatch {
   bool started = false;
   int alive_frames = 0;
   int pinned_frames = 0;
   int longest_pin = 0;
+  int fighting_frames = 0;  // pressed against the live player 2 it faces
   int frags = 0;      // the bot's
   double walked = 0;  // px the bot's centre moved while alive
   int waypoints = 0;  // waypoints reached (BotWaypoint changes)
 };
+
+inline bool FightingAtCloseRange(const world::Tplayer& me, const world::Tplayer* foe) {
+  if (!foe || foe->Alive != 1) return false;
+  const double dx = foe->x - me.x, dy = foe->y - me.y;
+  if (std::fabs(dx) > 44 || std::fabs(dy) > 44) return false;  // boxes 40 px, a step 4
+  const int toward = world::WrapAngle(world::Rnd(world::Degrees(std::atan2(dy, dx)) + 90.0));
+  const int off = std::abs(toward - me.Angle);
+  return std::min(off, 360 - off) <= 10;
+}
 
 // Plays `frames` frames on `map_file` with the bot on (turn step 5, the
 // shipped setting); odd seeds use the camera that follows player 2, which
@@ -70,7 +83,9 @@ inline BotMatch PlayBotMatch(const std::string& base_dir, const std::string& map
     const double moved = was_alive ? std::hypot(x - last_x, y - last_y) : 1e9;
     if (was_alive) result.walked += moved < 100 ? moved : 0;  // a respawn is no walk
     ++result.alive_frames;
-    if (p1->Walking == 1 && moved < 1.0) {
+    const bool fighting = FightingAtCloseRange(*p1, g.world.Player(2));
+    result.fighting_frames += fighting;
+    if (p1->Walking == 1 && moved < 1.0 && !fighting) {
       ++result.pinned_frames;
       result.longest_pin = std::max(result.longest_pin, ++pin);
     } else {

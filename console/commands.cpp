@@ -11,12 +11,14 @@
 #include <cstdio>
 #include <cstring>
 #include <stdexcept>
+#include <utility>
 
 #include "console/interpreter.h"
 #include "console/keys.h"
 #include "game/gameform.h"
 #include "game/world/demo.h"
 #include "game/world/models.h"
+#include "platform/text_codec.h"
 
 namespace console {
 
@@ -92,6 +94,58 @@ void CopyTimeLimit(TGameform& g, const CommandWords&) {
   g.settings.MenuTimeLimit = g.settings.timelimit;
 }
 
+const std::vector<Command>& Commands();
+
+// One line a command for `help`, in the table's order.
+constexpr std::pair<const char*, const char*> kMeanings[] = {
+    {"quit", "выйти из игры"},
+    {"bg", "узор фона карты (-1: цвет bgcolor)"},
+    {"p1name", "имя игрока 1"},
+    {"p2name", "имя игрока 2"},
+    {"fraglimit", "фрагов до конца матча (0: без предела)"},
+    {"timelimit", "минут до конца матча (0: без предела)"},
+    {"gameinfo", "показывать жизнь, броню, фраги и патроны (1/0)"},
+    {"p1cross", "прицел игрока 1"},
+    {"p2cross", "прицел игрока 2"},
+    {"showfps", "показывать кадры в секунду (1/0)"},
+    {"msensitivity", "чувствительность мыши, 1-15"},
+    {"ksensitivity", "шаг поворота с клавиатуры, 1-10"},
+    {"giveall", "всё оружие, патроны, жизнь и броню игроку 1 или 2"},
+    {"exec", "выполнить скрипт из файла"},
+    {"sound", "звук (1/0)"},
+    {"bind", "назначить клавише команду: bind КЛАВИША КОМАНДА"},
+    {"p1model", "модель игрока 1"},
+    {"p2model", "модель игрока 2"},
+    {"bgcolor", "цвет фона, RRRGGGBBB"},
+    {"p1bot", "бот играет за игрока 1 (1/0)"},
+    {"stoprecord", "остановить запись реплэя"},
+    {"maxfps", "мс между кадрами таймера"},
+    {"gameinfocolor", "цвет надписей, RRRGGGBBB"},
+    {"cameratype", "камера: 0 - вся карта, 1 - за игроком 2"},
+    {"sharedview", "большие карты - в общем виде (1/0)"},
+    {"hudshadow", "подложка под надписями матча, чтобы читались на любом фоне (1/0)"},
+    {"netaddress", "адрес хоста в сетевом меню"},
+    {"netport", "порт в сетевом меню (0: обычный)"},
+    {"help", "этот список"},
+    {"host", "создать сетевую игру: host [ПОРТ]"},
+    {"connect", "играть за игрока 2: connect АДРЕС[:ПОРТ]"},
+    {"spectate", "смотреть сетевую игру: spectate АДРЕС[:ПОРТ]"},
+    {"disconnect", "отключиться от сетевой игры"},
+    {"netstatus", "состояние сетевой игры"},
+};
+
+const char* MeaningOf(const std::string& name) {
+  for (const auto& [command, meaning] : kMeanings)
+    if (name == command) return meaning;
+  return "";
+}
+
+void Help(TGameform& g, const CommandWords&) {
+  for (const Command& c : Commands())
+    if (c.kind != Kind::kEveryLine)
+      g.AddConsoleLine(std::string(c.name) + " - " + platform::Cp1251(MeaningOf(c.name)));
+}
+
 // Network play lies above the console; its commands arrive through the
 // hook it installs.
 void Network(TGameform& g, const CommandWords& w) {
@@ -130,6 +184,7 @@ const std::vector<Command>& Commands() {
     settings_through("p1bot");
     t.push_back(Act("stoprecord", StopRecord));
     settings_through(nullptr);
+    t.push_back(Act("help", Help));
     for (const char* name : {"host", "connect", "spectate", "disconnect", "netstatus"})
       t.push_back(Act(name, Network));
     return t;

@@ -12,7 +12,8 @@ namespace game { class TGameform; }
 namespace console {
 
 // The lines of config.cfg for the current settings and keys: the 27 the
-// script has always kept, then the settings added since (sharedview).
+// script has always kept, then the settings added since (sharedview, hudshadow,
+// the network screen's netaddress and netport).
 std::vector<std::string> BuildConfigScript(game::TGameform& g);
 // Writes lines with CR LF to path through the temporary file
 // "<path>.tmp", renamed into place once it is complete; on any failure

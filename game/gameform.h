@@ -115,10 +115,8 @@ struct MenuState {
   std::string SelectedDemoMapTitle;  // title of its map, when the map is here
   int64_t SelectedDemoFrames = 0;    // its length, from the file size
   std::string RecordDemoName;
-  // The network screen: the host's address, the port (0: the default)
-  // and the last thing that went wrong there (Windows-1251).
-  std::string NetAddress = "127.0.0.1";
-  int32_t NetPort = 0;
+  // The network screen's last trouble (Windows-1251); the address and
+  // port typed there are settings (netaddress, netport).
   std::string NetMessage;
 };
 

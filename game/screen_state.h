@@ -31,6 +31,7 @@ struct ReplayControlState {
   std::string demo_entry;    // DemoList entry of the running replay
   uint32_t start_seed = 0;   // random generator state at its start
   int64_t total_frames = 0;  // frames in the file
+  int line_ticks = 0;        // timer events the progress line stays after a jump
   // The last shown frame without the progress line, redrawn under the
   // line while nothing moves.
   platform::Surface clean_frame{0, 0};

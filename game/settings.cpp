@@ -163,6 +163,9 @@ const std::vector<SettingRow>& SettingRows() {
       Color("gameinfocolor", &S::gameinfocolor, platform::MakeColor(0, 0, 0)).Saved(27),
       Number<&S::cameratype>("cameratype", 0, Fixed<0, 1>),
       OnOff<&S::sharedview>("sharedview", 0).Saved(28),
+      OnOff<&S::hudshadow>("hudshadow", 0).Saved(29),
+      Text("netaddress", &S::netaddress, "127.0.0.1").Saved(30),
+      Number<&S::netport>("netport", 0, Fixed<0, 65535>).Saved(31),
   };
   return rows;
 }

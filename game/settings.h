@@ -47,6 +47,11 @@ struct Settings {
   int32_t p2model;
   int32_t maxfps;      // the frame timer's interval in milliseconds
   uint8_t sharedview;  // start big-map matches in the shared view
+  uint8_t hudshadow;   // HUD lines on a dark backing, readable over any floor
+  // The network screen's host address and port (0: the default port),
+  // kept for the next start.
+  std::string netaddress;
+  int32_t netport;
 };
 
 enum class SettingKind {

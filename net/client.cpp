@@ -160,6 +160,8 @@ uint8_t TakeButtons(game::TGameform& g, NetState& s) {
 
 }  // namespace
 
+constexpr const char* kNoGameAnswered = "По этому адресу никакая игра не ответила";
+
 void EndClient(game::TGameform& g, NetState& s, const std::string& reason_cp1251) {
   if (s.stage == ClientStage::kEnded) return;
   if (IsStreamReplay(g) || s.stage == ClientStage::kFetchingMap || g.Replaying) {
@@ -187,7 +189,7 @@ void ClientReceive(game::TGameform& g, NetState& s, const SessionEvent& event) {
       break;
     case SessionEvent::Kind::kDisconnected:
       EndClient(g, s,
-                platform::Cp1251(s.stage == ClientStage::kConnecting ? "Хост не отвечает"
+                platform::Cp1251(s.stage == ClientStage::kConnecting ? kNoGameAnswered
                                                                      : "Связь с хостом потеряна"));
       break;
     case SessionEvent::Kind::kReceived: {
@@ -207,7 +209,12 @@ void ClientReceive(game::TGameform& g, NetState& s, const SessionEvent& event) {
 void ClientTick(game::TGameform& g, NetState& s) {
   if (s.stage == ClientStage::kEnded) return;
   if (Clock::now() - s.last_heard > kSilenceLimit) {
-    EndClient(g, s, platform::Cp1251("Хост молчит 5 секунд: связь потеряна"));
+    // Silence before any answer means nobody hosts there: there never was
+    // a connection to lose.
+    EndClient(g, s,
+              platform::Cp1251(s.stage == ClientStage::kConnecting
+                                   ? kNoGameAnswered
+                                   : "Хост молчит 5 секунд: связь потеряна"));
     return;
   }
   if (s.stage == ClientStage::kConnecting) return;

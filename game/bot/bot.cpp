@@ -262,13 +262,24 @@ void TurnAway(game::TGameform& g, const world::Tplayer& me, const Point& b) {
   g.bot.DetourFrames = 180 / TurnStep(g) + static_cast<int>(kDetourLength / 4);
 }
 
+// Whether the opponent's box stops the bot's next step forward.
+bool PressedAgainst(const world::Tplayer& me, const world::Tplayer& foe, const Point& b) {
+  if (!Blocks(foe)) return false;
+  const Point ahead = {b.x + world::DirX(me.Angle) * me.Speed,
+                       b.y + world::DirY(me.Angle) * me.Speed};
+  return BoxesOverlap(ahead, Centre(foe));
+}
+
 // Counts the steps the bot walked forward without moving; after
-// kPinFrames of them it rejoins a route or turns away.
+// kPinFrames of them it rejoins a route or turns away.  Standing pressed
+// against the opponent it sees is fighting him, not being pinned.
 void UnpinIfStuck(game::TGameform& g, const world::Tplayer& me, const world::Tplayer& foe,
                   const Point& b) {
   BotState& s = g.bot;
   const bool stood = std::hypot(b.x - s.LastX, b.y - s.LastY) < kPinMove;
-  s.PinnedFrames = (me.Walking == 1 && stood) ? s.PinnedFrames + 1 : 0;
+  const bool fighting = PressedAgainst(me, foe, b) &&
+                        SeesOpponent(g, me, foe, world::WrapAngle(HeadingTo(b, Centre(foe))));
+  s.PinnedFrames = (me.Walking == 1 && stood && !fighting) ? s.PinnedFrames + 1 : 0;
   s.LastX = b.x, s.LastY = b.y;
   if (s.PinnedFrames < kPinFrames) return;
   s.PinnedFrames = 0;

@@ -69,6 +69,17 @@ void ResetWorld(game::TGameform& g) {
   std::fill(std::begin(g.combat.WeaponCooldown2), std::end(g.combat.WeaponCooldown2), 0);
   g.world.Deaths1 = g.world.Deaths2 = 0;
   g.world.Gibbed1 = g.world.Gibbed2 = 0;
+  // The shared view's split of the last frame belongs to the last match: a
+  // replay started again must choose its views as it did the first time.
+  g.shared_view.views = game::SharedViews{};
+  // An un-pinning left running in the last match would turn the bot away
+  // from the first opponent it meets in this one.  The route and the
+  // waypoint reached stay: the spawn's route choice keeps the waypoint
+  // when none lies under the spawn.
+  bot::BotState fresh;
+  fresh.BotRoute = g.bot.BotRoute;
+  fresh.BotWaypoint = g.bot.BotWaypoint;
+  g.bot = fresh;
 }
 
 void PlaceStartingPlayers(game::TGameform& g) {

@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <set>
+#include <string>
 
 #include "game/gameform.h"
 #include "game/world/demo.h"
@@ -529,6 +531,44 @@ TEST_F(BotPinnedTest, DoesNotWalkThroughPlayerTwo) {
   Place(1, 500, 500, 0);
   Run(21);
   EXPECT_EQ(g.bot.BotWaypoint, 2);  // steering for waypoint 3
+}
+
+// A close fight: the bot walks into player 2 and the boxes stop each
+// other.  Standing there is fighting, not being pinned: the bot keeps
+// facing him and firing however long it lasts.
+TEST_F(BotTest, PressedAgainstTheOpponentItSeesKeepsFightingHim) {
+  struct Case {
+    int bot_x, bot_y, angle, foe_x, foe_y;
+  } cases[] = {
+      {260, 40, 90, 300, 40},     // he stands east of it
+      {260, 40, 180, 260, 80},    // south
+      {260, 100, 0, 270, 60},     // north, a little to the side
+      {300, 300, 225, 260, 340},  // south-west, corners touching
+  };
+  SetRoute(1, {{52, 61}, {52, 600}, {600, 600}});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.bot_x) + "," + std::to_string(c.bot_y) + " -> " +
+                 std::to_string(c.foe_x) + "," + std::to_string(c.foe_y));
+    g.bot = bot::BotState();
+    g.bot.BotRoute = 1;
+    world::Tplayer& me = Place(1, c.bot_x, c.bot_y, c.angle);
+    Give(me, 2, 1000);
+    me.CurrentWeapon = 2;
+    Place(2, c.foe_x, c.foe_y, (c.angle + 180) % 360);
+    const double toward = world::WrapAngle(
+        world::Rnd(world::Degrees(std::atan2(c.foe_y - c.bot_y, c.foe_x - c.bot_x))) + 90);
+    int shots = 0;
+    for (int frame = 0; frame < 100; ++frame) {
+      g.world.EventFlags1 = 0;
+      bot::BotStep(g);  // nothing moves it: the opponent's box stops every step
+      shots += Fired();
+      const int off = std::abs(me.Angle - static_cast<int>(toward));
+      ASSERT_LE(std::min(off, 360 - off), 20) << "turned away at frame " << frame;
+    }
+    EXPECT_GE(shots, 1);
+    EXPECT_EQ(g.bot.RejoinFrames, 0);
+    EXPECT_EQ(g.bot.DetourFrames, 0);
+  }
 }
 
 }  // namespace

@@ -48,7 +48,10 @@ TEST_F(ConfigTest, FreshStartWritesTheDefaults) {
             "timelimit 0\r\n"
             "bgcolor 143146192\r\n"
             "gameinfocolor 000000000\r\n"
-            "sharedview 0\r\n");
+            "sharedview 0\r\n"
+            "hudshadow 0\r\n"
+            "netaddress 127.0.0.1\r\n"
+            "netport 0\r\n");
   EXPECT_FALSE(fs::exists(dir.Path("config.cfg.tmp")));
 }
 
@@ -76,7 +79,7 @@ TEST_F(ConfigTest, SavesTheMenuLimitsAndKeysWithoutNames) {
   g->KeyAssignment[game::kP1Fire][0] = 91;  // the left Windows key has no name
   g->settings.p2model = 9;                     // no such entry
   const std::vector<std::string> script = console::BuildConfigScript(*g);
-  ASSERT_EQ(script.size(), 28u);
+  ASSERT_EQ(script.size(), 31u);
   EXPECT_EQ(script[4], "bind  p1fire");
   EXPECT_EQ(script[16], "p2model ");
   EXPECT_EQ(script[23], "fraglimit 30");
@@ -85,8 +88,10 @@ TEST_F(ConfigTest, SavesTheMenuLimitsAndKeysWithoutNames) {
 
 TEST_F(ConfigTest, SavedValuesNeverSpillIntoAnotherLine) {
   g->settings.p1name = "Bob\r\nquit";
+  g->settings.netaddress = "10.0.0.1\nquit";
   const std::vector<std::string> script = console::BuildConfigScript(*g);
   EXPECT_EQ(script[13], "p1name Bob");
+  EXPECT_EQ(script[29], "netaddress 10.0.0.1");
 }
 
 // Every saved value, changed from its start value, written and read back by
@@ -132,7 +137,10 @@ TEST_F(ConfigTest, ConfigurationSurvivesARestart) {
                          "timelimit 15",
                          "bgcolor 001002003",
                          "gameinfocolor 250128064",
-                         "sharedview 1"};
+                         "sharedview 1",
+                         "hudshadow 1",
+                         "netaddress 192.168.7.20",
+                         "netport 27961"};
   for (const char* line : lines) Run(line);
   const std::vector<std::string> written = console::BuildConfigScript(*g);
   const game::Settings before = g->settings;
@@ -162,6 +170,9 @@ TEST_F(ConfigTest, ConfigurationSurvivesARestart) {
   EXPECT_EQ(after.bgcolor, before.bgcolor);
   EXPECT_EQ(after.gameinfocolor, platform::MakeColor(250, 128, 64));
   EXPECT_EQ(after.sharedview, 1);
+  EXPECT_EQ(after.hudshadow, 1);
+  EXPECT_EQ(after.netaddress, "192.168.7.20");
+  EXPECT_EQ(after.netport, 27961);
   EXPECT_EQ(again.KeyAssignment[game::kP1Fire][0], 32);
   EXPECT_EQ(again.KeyAssignment[game::kP2Back][0], 192);
   EXPECT_EQ(again.KeyAssignment[game::kP1Back][0], 13);

@@ -217,6 +217,13 @@ const std::vector<KeyCase>& Cases() {
        [](const TGameform& g) { EXPECT_EQ(g.menu.FullScreen, 1); }},
       {"options windowed", game::gsOptions, 2, kRight, [](TGameform& g) { g.menu.FullScreen = 1; },
        game::gsOptions, 2, [](const TGameform& g) { EXPECT_EQ(g.menu.FullScreen, 0); }},
+      {"options hud backing on", game::gsOptions, 5, kLeft, NoSetup, game::gsOptions, 5,
+       [](const TGameform& g) { EXPECT_EQ(g.settings.hudshadow, 1); }},
+      {"options hud backing off", game::gsOptions, 5, kRight,
+       [](TGameform& g) { g.settings.hudshadow = 1; }, game::gsOptions, 5,
+       [](const TGameform& g) { EXPECT_EQ(g.settings.hudshadow, 0); }},
+      {"options down 5 wraps", game::gsOptions, 5, kDown, NoSetup, game::gsOptions, 1, NoCheck},
+      {"options up 1 wraps", game::gsOptions, 1, kUp, NoSetup, game::gsOptions, 5, NoCheck},
 
       // Key-binding screen.
       {"keys up 1 wraps", game::gsKeys, 1, kUp, NoSetup, game::gsKeys, 19, NoCheck},

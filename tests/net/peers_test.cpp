@@ -231,6 +231,23 @@ TEST_F(ClientUnderTest, AMapThatDoesNotMatchItsChecksumIsNeverKept) {
   EXPECT_EQ(client.g.GameState, game::gsMainMenu);
 }
 
+// Nobody hosts at the port: the client never had a connection, so it says
+// that no game answered, not that a connection was lost.  The wait for an
+// answer is cut short by ageing what the client last heard.
+TEST(ClientAlone, JoiningWhereNobodyHostsSaysNoGameAnswered) {
+  Game client;
+  std::string error;
+  ASSERT_TRUE(net::StartClient(client.g, "127.0.0.1", TestPort(5), net::Role::kPlayer, &error))
+      << error;
+  app::TimeTimer(client.g);
+  ASSERT_FALSE(net::ClientEnded(client.g));
+  client.g.net->last_heard -= net::kSilenceLimit + std::chrono::seconds(1);
+  app::TimeTimer(client.g);
+  ASSERT_TRUE(net::ClientEnded(client.g));
+  EXPECT_EQ(client.g.net->end_reason, Cp1251("По этому адресу никакая игра не ответила"));
+  EXPECT_FALSE(client.ConsoleSays("связь потеряна"));
+}
+
 // A client of the raw peer, its match started on the local arena.kmp:
 // Welcome and a MatchStart whose map the client already has.
 void StartStreamedMatch(Game& client, RawPeer& raw, uint16_t port) {

@@ -11,6 +11,7 @@
 
 #include "../demo/game_data_dir.h"
 #include "../support/shipped_demos.h"
+#include "replay_game.h"
 #include "app/frame_loop.h"
 #include "game/gameform.h"
 #include "app/runner.h"
@@ -32,13 +33,7 @@ class ReplayControls : public ::testing::Test {
     if (!demo_test::GameDataDir::Available()) GTEST_SKIP() << "no generated game data";
     const fs::path demo = testing_support::LongestShippedDemo();
     ASSERT_FALSE(demo.empty());
-    fs::copy_file(demo, dir.Path("demos/shipped.kdm"));
-    g.rng.Seed(7);
-    g.keep_seed = true;
-    ASSERT_TRUE(app::FormCreate(g, {}));
-    g.settings.fraglimit = g.settings.timelimit = 0;
-    g.settings.MenuFragLimit = g.settings.MenuTimeLimit = 0;
-    total = world::DemoFramesOfFile(dir.Path("demos/shipped.kdm"));
+    total = replay_test::PrepareReplayGame(dir, g, demo, "shipped.kdm");
     ASSERT_GT(total, 2 * game::kReplayJumpFrames);
     StartReplay();
   }
@@ -207,6 +202,28 @@ TEST_F(ReplayControls, ProgressLineOnlyWhilePausedOrNotAtRealTime) {
   const platform::Pixel16* clean = g.replay_controls.clean_frame.Pixels();
   EXPECT_TRUE(
       std::equal(clean, clean + g.surface.Width() * g.surface.Height(), g.surface.Pixels()));
+}
+
+// At real time the line is hidden; a jump shows it for two seconds of
+// timer events, so the player sees where he landed.
+TEST_F(ReplayControls, AJumpShowsTheProgressLineForTwoSeconds) {
+  const int bottom = (g.surface.Height() - 16) * g.surface.Width();
+  auto line_shown = [&] {
+    return !std::equal(g.surface.Pixels() + bottom,
+                       g.surface.Pixels() + g.surface.Width() * g.surface.Height(),
+                       g.replay_controls.clean_frame.Pixels() + bottom);
+  };
+  for (int key : {kPageDown, kPageUp, kHome}) {
+    SCOPED_TRACE(key);
+    PlayTo(g.MatchFrames + 100);
+    EXPECT_FALSE(line_shown());
+    Key(key);
+    EXPECT_TRUE(line_shown());
+    Tick(79);
+    EXPECT_TRUE(line_shown());
+    Tick();
+    EXPECT_FALSE(line_shown());
+  }
 }
 
 TEST_F(ReplayControls, LiveMatchesKeepTheirKeys) {

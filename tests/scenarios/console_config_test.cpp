@@ -80,8 +80,9 @@ TEST(ConsoleConfig, TypedSettingsActNowAndAfterARestart) {
   EXPECT_LT(first.Last()["frame"], f + 5) << "quit did not end the run";
 
   const std::vector<std::string> config = CrLfLines(game.Dir().Read("config.cfg"));
-  ASSERT_EQ(config.size(), 28u);
-  EXPECT_EQ(config.back(), "sharedview 0") << "the added setting follows the 27 old lines";
+  ASSERT_EQ(config.size(), 31u);
+  EXPECT_EQ(config[27], "sharedview 0") << "the added settings follow the 27 old lines";
+  EXPECT_EQ(config.back(), "netport 0");
   EXPECT_TRUE(Contains(config, "bind F p1fire"));
   EXPECT_TRUE(Contains(config, "p1name Petya"));
   EXPECT_TRUE(Contains(config, "fraglimit 2"));
