@@ -239,7 +239,7 @@ const std::vector<Command>& Commands() {
     t.push_back(Color("gameinfocolor", &S::gameinfocolor).Saved(27));
     t.push_back(Number("cameratype", Get<&S::cameratype>, Put<&S::cameratype>, Fixed<0, 1>));
     t.push_back(OnOff("sharedview", Get<&S::sharedview>, Put<&S::sharedview>).Saved(28));
-    for (const char* name : {"host", "connect", "spectate", "disconnect", "netstatus"})
+    for (const char* name : {"host", "connect", "spectate", "disconnect", "netstatus", "netlist"})
       t.push_back(Act(name, Network));
     return t;
   }();

@@ -120,6 +120,10 @@ struct MenuState {
   std::string NetAddress = "127.0.0.1";
   int32_t NetPort = 0;
   std::string NetMessage;
+  // Games found on the local network: "address:port" and the line shown;
+  // the address queried (the last one `netlist` was given).
+  std::vector<std::string> NetLanAddresses, NetLanLines;
+  std::string NetBroadcast = "255.255.255.255";
 };
 
 class TGameform {
