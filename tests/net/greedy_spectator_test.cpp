@@ -4,9 +4,11 @@
 // pace and its memory, and the player keeps playing.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <thread>
 
+#include "net/packets.h"
 #include "net_game.h"
 #include "raw_peer.h"
 
@@ -23,7 +25,7 @@ long ResidentKb(pid_t pid) {
 }
 
 TEST(GreedySpectator, TheHostKeepsItsPaceAndMemoryAndThePlayerStays) {
-  constexpr int kFrames = 400;  // ten seconds at the game's 25 ms timer
+  constexpr int kFrames = 480;  // twelve seconds at the game's 25 ms timer
   net_test::NetGameDir host_dir({"arena.kmp"}), client_dir({"arena.kmp"});
   host_dir.Write("host.txt", "2 start arena.kmp\n" + std::to_string(kFrames) + " dump\n" +
                                  std::to_string(kFrames + 40) + " quit\n");
@@ -37,7 +39,9 @@ TEST(GreedySpectator, TheHostKeepsItsPaceAndMemoryAndThePlayerStays) {
   net_test::Tool client({"run", "--data", client_dir.Root(), "--connect", address, "--events",
                          client_dir.Path("client.txt")},
                         client_dir.Path("client.out"));
-  std::this_thread::sleep_for(seconds(1));
+  // The baseline once the match runs: the host has loaded what a match
+  // needs.
+  std::this_thread::sleep_for(seconds(3));
   const long baseline = ResidentKb(host.Pid());
   const auto started = std::chrono::steady_clock::now();
   net_test::Tool greedy("/usr/bin/python3",
@@ -54,8 +58,18 @@ TEST(GreedySpectator, TheHostKeepsItsPaceAndMemoryAndThePlayerStays) {
   ASSERT_EQ(client.Wait(seconds(30)), 0) << client.Errors();
   EXPECT_GT(baseline, 0);
   EXPECT_LT(worst - baseline, 10 * 1024) << "KB the host grew by";
+  // Its hundreds of requests got it one transfer at most, never restarted.
   ASSERT_FALSE(greedy.Lines().empty());
-  EXPECT_NE(greedy.Lines()[0].find("requests"), std::string::npos) << greedy.Lines()[0];
+  int requests = 0, chunks = 0, dropped = 0;
+  ASSERT_EQ(std::sscanf(greedy.Lines()[0].c_str(), "requests %d chunks %d dropped %d", &requests,
+                        &chunks, &dropped),
+            3)
+      << greedy.Lines()[0];
+  EXPECT_GT(requests, 100);
+  const size_t map_chunks =
+      (net_test::NetGameDir::BuiltMap("arena.kmp").size() + net::kMapChunkBytes - 1) /
+      net::kMapChunkBytes;
+  EXPECT_LE(static_cast<size_t>(chunks), map_chunks) << greedy.Lines()[0];
   // The host ran its frames at its pace, and the player was there to the end.
   EXPECT_LT(std::chrono::steady_clock::now() - started, seconds(20));
   const auto host_lines = host.Lines(), client_lines = client.Lines();

@@ -87,11 +87,11 @@ TEST(NetworkSoak, DISABLED_MatchesInARowThroughALossyLink) {
 
   // The host's memory once a match, as its dumps appear.
   std::vector<long> memory;
-  while (host.Wait(seconds(0)) != 0 || false) {
-    const size_t done = host.Lines().size();
-    if (done > memory.size()) memory.push_back(ResidentKb(host.Pid()));
-    if (memory.size() >= static_cast<size_t>(matches)) break;
-    std::this_thread::sleep_for(seconds(1));
+  const auto deadline = std::chrono::steady_clock::now() + seconds(matches * kPeriod / 40 + 120);
+  while (memory.size() < static_cast<size_t>(matches) &&
+         std::chrono::steady_clock::now() < deadline) {
+    if (host.Lines().size() > memory.size()) memory.push_back(ResidentKb(host.Pid()));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
   }
   ASSERT_EQ(host.Wait(seconds(60)), 0) << host.Errors();
   ASSERT_EQ(client.Wait(seconds(60)), 0) << client.Errors();
