@@ -4,6 +4,7 @@
 // side, and the host's memory stays flat.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -85,13 +86,14 @@ TEST(NetworkSoak, DISABLED_MatchesInARowThroughALossyLink) {
                             "--events", spectator_dir.Path("spectator.txt")},
                            spectator_dir.Path("spectator.out"));
 
-  // The host's memory once a match, as its dumps appear.
+  // The host's memory every five seconds while it runs (its output comes
+  // only when it ends).
   std::vector<long> memory;
   const auto deadline = std::chrono::steady_clock::now() + seconds(matches * kPeriod / 40 + 120);
-  while (memory.size() < static_cast<size_t>(matches) &&
-         std::chrono::steady_clock::now() < deadline) {
-    if (host.Lines().size() > memory.size()) memory.push_back(ResidentKb(host.Pid()));
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  for (long kb = ResidentKb(host.Pid()); kb > 0 && std::chrono::steady_clock::now() < deadline;
+       kb = ResidentKb(host.Pid())) {
+    memory.push_back(kb);
+    std::this_thread::sleep_for(seconds(5));
   }
   ASSERT_EQ(host.Wait(seconds(60)), 0) << host.Errors();
   ASSERT_EQ(client.Wait(seconds(60)), 0) << client.Errors();
@@ -107,14 +109,19 @@ TEST(NetworkSoak, DISABLED_MatchesInARowThroughALossyLink) {
     EXPECT_EQ(Rounded(net_test::Outcome(client_lines[m])), expected) << "match " << m;
     EXPECT_EQ(Rounded(net_test::Outcome(spectator_lines[m])), expected) << "match " << m;
   }
-  ASSERT_FALSE(memory.empty());
-  std::printf("%d matches, %d min; host resident KB after each match:", matches, minutes);
+  // Flat from the end of the first match (the host has loaded all it
+  // needs by then) to the last.
+  const size_t first_match_end = kPeriod / 40 / 5;
+  ASSERT_GT(memory.size(), first_match_end);
+  const long settled = memory[first_match_end];
+  const long worst = *std::max_element(memory.begin() + first_match_end, memory.end());
+  std::printf("%d matches, %d min; host resident KB every 5 s:", matches, minutes);
   for (long kb : memory) std::printf(" %ld", kb);
   std::printf("\nrelay: %llu datagrams lost, %.0f B/s down, %.0f B/s up\n",
               static_cast<unsigned long long>(relay.Dropped()),
               relay.BytesDown() / (matches * kPeriod * 0.025),
               relay.BytesUp() / (matches * kPeriod * 0.025));
-  EXPECT_LT(memory.back() - memory.front(), 10 * 1024) << "KB the host grew by";
+  EXPECT_LT(worst - settled, 10 * 1024) << "KB the host grew by";
 }
 
 }  // namespace
