@@ -5,7 +5,7 @@ BUILD ?= build
 JOBS ?= 2
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=Release
 
-.PHONY: all deps configure build game run test test-sanitize install package clean bench fuzz
+.PHONY: all deps configure build game run test test-sanitize install package clean bench fuzz soak
 
 all: build
 
@@ -47,6 +47,13 @@ test-sanitize: deps
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	ctest --test-dir $(SAN_BUILD) --output-on-failure -j$(JOBS)
+
+# The long network run (docs/network.md): a host, a player and a spectator
+# behind a lossy relay, one-minute matches in a row for SOAK_MINUTES.
+SOAK_MINUTES ?= 30
+soak: build
+	KB_SOAK_MINUTES=$(SOAK_MINUTES) $(BUILD)/test_net --gtest_also_run_disabled_tests \
+	  --gtest_filter='NetworkSoak.*'
 
 # Benchmarks (docs/performance.md): medians of 5 repetitions, run in random
 # order so that a busy machine's drift does not favour one side of a pair;

@@ -127,7 +127,7 @@ void EndMatch(TGameform& g) {
 }
 
 bool FragLimitReached(TGameform& g) {
-  const int32_t limit = g.settings.fraglimit;
+  const int32_t limit = net::FragLimit(g);
   if (limit > 0 && (g.world.Frags1 >= limit || g.world.Frags2 >= limit)) {
     EndMatch(g);
     return true;
@@ -136,7 +136,7 @@ bool FragLimitReached(TGameform& g) {
 }
 
 bool TimeLimitReached(TGameform& g) {
-  const int32_t limit = g.settings.timelimit;
+  const int32_t limit = net::TimeLimit(g);
   if (limit > 0 && g.MatchFrames >= static_cast<uint64_t>(limit) * 2400) {
     EndMatch(g);
     return true;

@@ -1,12 +1,14 @@
 // The network screen: the host's address and the port, a recording name,
-// and the four actions (create a game, join as player 2, join as a
-// spectator, leave), with a status line under them.
+// and the five actions (create a game, join as player 2, join as a
+// spectator, leave, look for games on the local network), with a status
+// line under them and the games found below it.
 #include <algorithm>
 
-#include "game/gameform.h"
+#include "app/console_page.h"
 #include "app/menu_common.h"
 #include "app/menus.h"
-#include "app/console_page.h"
+#include "game/gameform.h"
+#include "net/discovery.h"
 #include "net/net.h"
 #include "net/net_state.h"
 #include "platform/text_codec.h"
@@ -15,9 +17,12 @@ namespace app::menu {
 
 namespace {
 
-constexpr int kRows = 7;
-enum Row { kAddress = 1, kPort, kRecording, kCreate, kJoin, kWatch, kLeave };
-constexpr int kRowY[kRows + 1] = {0, 170, 190, 210, 250, 270, 290, 310};
+constexpr int kRows = 8;
+enum Row { kAddress = 1, kPort, kRecording, kCreate, kJoin, kWatch, kLeave, kSearch };
+constexpr int kRowY[kRows + 1] = {0, 170, 190, 210, 250, 270, 290, 310, 330};
+constexpr int kStatusY = 355;
+// The games found, one row each under the status line.
+constexpr int kFirstGameY = 380, kGameRowHeight = 18;
 constexpr size_t kMaxAddress = 60;
 constexpr int kMaxPortBeforeTyping = 6553;  // five digits, at most 65535
 constexpr int kLabelRight = 313;            // labels end just left of the marker
@@ -103,6 +108,20 @@ void Join(TGameform& g, net::Role role) {
   g.menu.NetMessage.clear();
 }
 
+int Rows(const TGameform& g) { return kRows + static_cast<int>(g.menu.NetLanLines.size()); }
+
+int RowY(int row) {
+  return row <= kRows ? kRowY[row] : kFirstGameY + (row - kRows - 1) * kGameRowHeight;
+}
+
+// A game picked from the list becomes the host's address; the marker
+// moves to "играть за игрока 2", a step from "смотреть".
+void Pick(TGameform& g, size_t game) {
+  if (game >= g.menu.NetLanAddresses.size()) return;
+  g.menu.NetAddress = g.menu.NetLanAddresses[game];
+  g.menu.MenuItem = kJoin;
+}
+
 }  // namespace
 
 void DrawNetworkMenu(TGameform& g) {
@@ -117,17 +136,20 @@ void DrawNetworkMenu(TGameform& g) {
   RightLabel(g, kRowY[kJoin], "играть за игрока 2", kValueColor);
   RightLabel(g, kRowY[kWatch], "смотреть", kValueColor);
   RightLabel(g, kRowY[kLeave], "отключиться", kValueColor);
+  RightLabel(g, kRowY[kSearch], "игры в локальной сети", kValueColor);
 
   Value(g, kRowY[kAddress], g.settings.netaddress);
   Value(g, kRowY[kPort], std::to_string(Port(g)));
   const std::string& name = g.menu.RecordDemoName;
   Value(g, kRowY[kRecording], name.empty() ? platform::Cp1251("нет") : name + ".kdm");
-  Text(g, 200, 350, kAboutColor, StatusText(g));
-  Marker(g, kRowY[g.menu.MenuItem]);
+  Text(g, 200, kStatusY, kAboutColor, StatusText(g));
+  for (size_t i = 0; i < g.menu.NetLanLines.size(); ++i)
+    Text(g, 200, RowY(kRows + 1 + static_cast<int>(i)), kValueColor, g.menu.NetLanLines[i]);
+  Marker(g, RowY(g.menu.MenuItem));
 }
 
 void NetworkMenuKey(TGameform& g, int key, int shift) {
-  if (MoveSelection(g.menu.MenuItem, key, kRows)) return;
+  if (MoveSelection(g.menu.MenuItem, key, Rows(g))) return;
   if (key == kKeyEsc) {
     Enter(g, game::gsMainMenu, 2);
     return;
@@ -154,7 +176,13 @@ void NetworkMenuKey(TGameform& g, int key, int shift) {
     case kLeave:
       if (key == kKeyEnter) net::Stop(g);
       break;
+    case kSearch:
+      if (key == kKeyEnter) net::SearchLan(g, static_cast<uint16_t>(Port(g)));
+      if (key == kKeyEnter && g.menu.NetLanLines.empty())
+        g.menu.NetMessage = platform::Cp1251("в локальной сети игр нет");
+      break;
     default:
+      if (key == kKeyEnter && g.menu.MenuItem > kRows) Pick(g, g.menu.MenuItem - kRows - 1);
       break;
   }
 }

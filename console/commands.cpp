@@ -185,7 +185,7 @@ const std::vector<Command>& Commands() {
     t.push_back(Act("stoprecord", StopRecord));
     settings_through(nullptr);
     t.push_back(Act("help", Help));
-    for (const char* name : {"host", "connect", "spectate", "disconnect", "netstatus"})
+    for (const char* name : {"host", "connect", "spectate", "disconnect", "netstatus", "netlist"})
       t.push_back(Act(name, Network));
     return t;
   }();

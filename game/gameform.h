@@ -118,6 +118,10 @@ struct MenuState {
   // The network screen's last trouble (Windows-1251); the address and
   // port typed there are settings (netaddress, netport).
   std::string NetMessage;
+  // Games found on the local network: "address:port" and the line shown;
+  // the address queried (the last one `netlist` was given).
+  std::vector<std::string> NetLanAddresses, NetLanLines;
+  std::string NetBroadcast = "255.255.255.255";
 };
 
 class TGameform {

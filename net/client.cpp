@@ -4,19 +4,23 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "game/gameform.h"
-#include "game/controls.h"
-#include "paths/paths.h"
 #include "console/keys.h"
+#include "game/controls.h"
+#include "game/gameform.h"
+#include "game/world/demo.h"
+#include "game/world/map_check.h"
 #include "net/map_store.h"
 #include "net/net.h"
 #include "net/roles.h"
+#include "paths/paths.h"
 #include "platform/text_codec.h"
-#include "game/world/demo.h"
 
 namespace net {
 
 namespace {
+
+// A host may fill a client's maps/ folder no faster than this.
+constexpr int kMaxNewMapsPerLink = 3;
 
 uint32_t FramesReceived(const NetState& s) {
   uint32_t f = s.next_frame;
@@ -53,8 +57,6 @@ void BeginStream(game::TGameform& g, NetState& s) {
     EndClient(g, s, platform::Cp1251("Карта хоста не загружается: ") + s.local_map);
     return;
   }
-  g.settings.fraglimit = s.match->fraglimit;
-  g.settings.timelimit = s.match->timelimit;
   if (s.client_role == Role::kPlayer) g.settings.cameratype = 1;  // follow our own player
   s.stage = ClientStage::kPlaying;
   s.stream_serial = g.MatchSerial;
@@ -80,16 +82,32 @@ void OnMatchStart(game::TGameform& g, NetState& s, const MatchStart& m) {
   SendMessage(s, s.host, MapRequest{m.map_crc}, true);
 }
 
+// A received map is kept only when the game loads it and the map checker
+// finds nothing wrong: a file that merely matches its checksum could be
+// anything.
+bool PlayableMap(const std::string& bytes) {
+  return world::CheckMapFile(std::vector<uint8_t>(bytes.begin(), bytes.end())).empty();
+}
+
 void OnMapChunk(game::TGameform& g, NetState& s, const MapChunk& m) {
   if (s.stage != ClientStage::kFetchingMap || !s.match || m.map_crc != s.match->map_crc ||
       m.total != s.match->map_size || m.offset != s.download.size())
     return;
+  if (s.download.empty()) s.download.reserve(m.total);
   s.download += m.bytes;
   if (s.download.size() < m.total) return;
-  std::string bytes = std::move(s.download);
-  s.download.clear();
+  std::string bytes;
+  bytes.swap(s.download);  // the download's memory leaves with `bytes`
   if (MapChecksum(bytes) != s.match->map_crc) {
     EndClient(g, s, platform::Cp1251("Карта пришла повреждённой"));
+    return;
+  }
+  if (!PlayableMap(bytes)) {
+    EndClient(g, s, platform::Cp1251("Карта хоста не годится для игры: ") + s.match->header.map);
+    return;
+  }
+  if (s.maps_saved >= kMaxNewMapsPerLink) {
+    EndClient(g, s, platform::Cp1251("Хост прислал слишком много новых карт"));
     return;
   }
   auto saved = SaveReceivedMap(g.folders, s.match->header.map, s.match->map_crc, bytes);
@@ -97,6 +115,7 @@ void OnMapChunk(game::TGameform& g, NetState& s, const MapChunk& m) {
     EndClient(g, s, platform::Cp1251("Не сохранить карту ") + s.match->header.map);
     return;
   }
+  ++s.maps_saved;
   g.AddConsoleLine(platform::Cp1251("Карта сохранена: maps/") + *saved);
   g.menu.MapList = paths::ListFiles(g.folders, "maps", "kmp");
   if (g.menu.MapList.empty()) g.menu.MapList.push_back("");
@@ -198,6 +217,10 @@ void ClientReceive(game::TGameform& g, NetState& s, const SessionEvent& event) {
           Decode(reinterpret_cast<const uint8_t*>(event.bytes.data()), event.bytes.size());
       if (!m) {
         ++s.stats.malformed;
+        if (s.stage != ClientStage::kConnecting &&
+            ClaimsMatchStart(reinterpret_cast<const uint8_t*>(event.bytes.data()),
+                             event.bytes.size()))
+          EndClient(g, s, platform::Cp1251("Хост прислал матч, который здесь не сыграть"));
         break;
       }
       Handle(g, s, *m);

@@ -1,10 +1,11 @@
 // The console commands of network play: host, connect, spectate,
-// disconnect and netstatus.
+// disconnect, netstatus and netlist.
 #include "net/commands.h"
 
 #include <cstdio>
 
 #include "game/gameform.h"
+#include "net/discovery.h"
 #include "net/net.h"
 #include "net/net_state.h"
 #include "platform/text_codec.h"
@@ -58,6 +59,25 @@ void Disconnect(game::TGameform& g) {
   g.AddConsoleLine(platform::Cp1251("Сеть отключена"));
 }
 
+// "netlist [address[:port]]": the games answering a query broadcast to the
+// local network.  An address given is queried instead of the broadcast
+// address, from now on also by the network screen.
+void ListLanGames(game::TGameform& g, const std::string& raw_address) {
+  std::string address;
+  uint16_t port = kDefaultPort;
+  if (!raw_address.empty()) {
+    if (!ParseAddress(raw_address, &address, &port)) {
+      g.AddConsoleLine(platform::Cp1251("Адрес: <адрес>[:порт]"));
+      return;
+    }
+    g.menu.NetBroadcast = address;
+  }
+  SearchLan(g, port);
+  if (g.menu.NetLanLines.empty())
+    g.AddConsoleLine(platform::Cp1251("В локальной сети игр не найдено"));
+  for (const std::string& line : g.menu.NetLanLines) g.AddConsoleLine(line);
+}
+
 }  // namespace
 
 void RunNetworkCommand(game::TGameform& g, const std::string& command, const std::string& argument,
@@ -67,6 +87,7 @@ void RunNetworkCommand(game::TGameform& g, const std::string& command, const std
   if (command == "spectate") Join(g, raw_argument, Role::kSpectator);
   if (command == "disconnect") Disconnect(g);
   if (command == "netstatus") AddStatusLines(g);
+  if (command == "netlist") ListLanGames(g, raw_argument);
 }
 
 void InstallHooks(game::TGameform& g) { g.hooks.network_command = RunNetworkCommand; }

@@ -6,6 +6,8 @@
 //   spectate <address>[:port]   join as a spectator
 //   disconnect                  leave the network
 //   netstatus                   round trip, loss, frames behind, bad packets
+//   netlist [address[:port]]    games on the local network (a broadcast
+//                               query, or one sent to the address given)
 #pragma once
 
 #include <string>

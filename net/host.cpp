@@ -22,6 +22,10 @@ namespace {
 // pace) and map chunks.
 constexpr uint32_t kFramesPerTick = 4 * kMaxFramesPerPacket;
 constexpr uint32_t kMapChunksPerTick = 32;
+// Reliable packets a peer may have queued or unacknowledged: a peer that
+// acknowledges slowly gets its map at its own pace, and the host holds at
+// most this many chunks for it.
+constexpr size_t kMaxReliableBacklog = 64;
 // Weapon presses applied in one frame at most; a client cannot spin the
 // host through thousands at once.
 constexpr uint32_t kMaxPressesPerFrame = 4;
@@ -89,6 +93,7 @@ void OnControls(NetState& s, RemotePeer& p, const Controls& m) {
   if (m.match_id == s.match_id) {
     const uint32_t known =
         std::min<uint32_t>(m.frames_received, static_cast<uint32_t>(s.history.size()));
+    if (known > p.frames_received) p.last_progress = Clock::now();
     p.frames_received = std::max(p.frames_received, known);
   }
   if (p.role != Role::kPlayer) return;
@@ -105,8 +110,13 @@ void OnControls(NetState& s, RemotePeer& p, const Controls& m) {
   c.presses = m.weapon_presses;
 }
 
+// One transfer per peer and match: a request repeated while the map is on
+// its way, or after it was sent, is ignored.
 void OnMapRequest(NetState& s, RemotePeer& p, const MapRequest& m) {
-  if (s.head && m.map_crc == s.head->map_crc && !s.map_bytes.empty()) p.map_offset = 0;
+  if (!s.head || m.map_crc != s.head->map_crc || s.map_bytes.empty()) return;
+  if (p.map_offset || p.map_sent_for == s.match_id) return;
+  p.map_offset = 0;
+  p.map_sent_for = s.match_id;
 }
 
 void Handle(game::TGameform& g, NetState& s, RemotePeer& p, const Message& m) {
@@ -174,13 +184,18 @@ void NoticeNewMatch(game::TGameform& g, NetState& s) {
   }
   for (RemotePeer& p : s.peers) {
     p.map_offset.reset();
+    p.last_progress = Clock::now();  // a new match: its first frames are yet to come
     if (p.welcomed) SendMessage(s, p.id, *s.head, true);
   }
 }
 
+// Chunks go out as the peer acknowledges the earlier ones.
 void SendMapChunks(NetState& s, RemotePeer& p) {
   if (!p.map_offset || !s.head) return;
-  for (uint32_t n = 0; n < kMapChunksPerTick && *p.map_offset < s.map_bytes.size(); ++n) {
+  for (uint32_t n = 0; n < kMapChunksPerTick && *p.map_offset < s.map_bytes.size() &&
+                       s.session.Backlog(p.id) < kMaxReliableBacklog;
+       ++n) {
+    p.last_progress = Clock::now();
     MapChunk chunk;
     chunk.map_crc = s.head->map_crc;
     chunk.total = static_cast<uint32_t>(s.map_bytes.size());
@@ -197,8 +212,12 @@ void SendMapChunks(NetState& s, RemotePeer& p) {
 void HostReceive(game::TGameform& g, NetState& s, const SessionEvent& event) {
   switch (event.kind) {
     case SessionEvent::Kind::kConnected:
-      if (!FindPeer(s, event.peer))
-        s.peers.push_back({event.peer, false, Role::kSpectator, 0, 0, Clock::now(), {}});
+      if (!FindPeer(s, event.peer)) {
+        RemotePeer p;
+        p.id = event.peer;
+        p.last_heard = p.last_progress = Clock::now();
+        s.peers.push_back(p);
+      }
       break;
     case SessionEvent::Kind::kDisconnected:
       Forget(g, s, event.peer, "Игрок 2 отключился, он стоит на месте");
@@ -218,11 +237,15 @@ void HostReceive(game::TGameform& g, NetState& s, const SessionEvent& event) {
   }
 }
 
+// A peer is dropped when it has been silent, or has taken nothing it was
+// sent (no handshake, no frame acknowledged, no map chunk), for the
+// silence limit: packets alone do not hold a place.
 void HostTick(game::TGameform& g, NetState& s) {
   const auto now = Clock::now();
   std::vector<PeerId> silent;
   for (const RemotePeer& p : s.peers)
-    if (now - p.last_heard > kSilenceLimit) silent.push_back(p.id);
+    if (now - p.last_heard > kSilenceLimit || now - p.last_progress > kSilenceLimit)
+      silent.push_back(p.id);
   for (PeerId id : silent) {
     s.session.Disconnect(id);
     Forget(g, s, id, "Игрок 2 молчит 5 секунд и отключён, он стоит на месте");
@@ -233,9 +256,14 @@ void HostTick(game::TGameform& g, NetState& s) {
 void HostSendFrames(game::TGameform&, NetState& s) {
   for (RemotePeer& p : s.peers) {
     if (!p.welcomed) continue;
-    SendMapChunks(s, p);
+    if (p.map_offset) {  // it cannot play frames before it has the map
+      SendMapChunks(s, p);
+      SendMessage(s, p.id, KeepAlive{}, false);
+      continue;
+    }
     const uint32_t have = p.match_id == s.match_id ? p.frames_received : 0;
     if (!s.head || have >= s.history.size()) {
+      p.last_progress = Clock::now();  // nothing outstanding
       SendMessage(s, p.id, KeepAlive{}, false);
       continue;
     }

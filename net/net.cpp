@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "game/gameform.h"
+#include "net/discovery.h"
 #include "net/roles.h"
 #include "platform/text_codec.h"
 
@@ -41,6 +42,7 @@ bool StartHost(game::TGameform& g, uint16_t port, std::string* error) {
   // frames nobody kept.
   state->match_serial = g.MatchSerial;
   g.net = std::move(state);
+  AnswerLanQueries(g);
   g.AddConsoleLine(platform::Cp1251("Сервер ждёт игроков на порту ") + std::to_string(port));
   return true;
 }
@@ -123,6 +125,14 @@ bool IsStreamReplay(const game::TGameform& g) {
   const NetState* s = State(g);
   return s && s->role != NetRole::kHost && s->stage == ClientStage::kPlaying && g.Replaying &&
          g.MatchSerial == s->stream_serial;
+}
+
+int32_t FragLimit(const game::TGameform& g) {
+  return IsStreamReplay(g) && State(g)->match ? State(g)->match->fraglimit : g.settings.fraglimit;
+}
+
+int32_t TimeLimit(const game::TGameform& g) {
+  return IsStreamReplay(g) && State(g)->match ? State(g)->match->timelimit : g.settings.timelimit;
 }
 
 // Frames are played as they come; a client that has fallen behind (a

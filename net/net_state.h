@@ -36,8 +36,13 @@ struct RemotePeer {
   uint16_t match_id = 0;  // the match its frames_received counts
   uint32_t frames_received = 0;
   Clock::time_point last_heard;
+  // The last time it showed it takes what it is sent: a new frame
+  // acknowledged, map chunks drained, or nothing left to send.  Packets
+  // alone (keep-alives, requests) do not count.
+  Clock::time_point last_progress;
   // Map transfer: the next byte to send, while a transfer runs.
   std::optional<uint32_t> map_offset;
+  uint16_t map_sent_for = 0;  // the match whose map it has been sent
 };
 
 // Player 2's controls on the host: the newest packet and what of its
@@ -93,6 +98,7 @@ struct NetState {
   std::map<uint32_t, Frame> pending;
   uint32_t controls_seen = 0;  // echoed by the host
   std::string download;        // map bytes received so far
+  int maps_saved = 0;          // new maps kept from this host
   std::string record_name;     // demo to record the next stream into
   std::FILE* record = nullptr;
   std::string recording;       // the file name being written to `record`

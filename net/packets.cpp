@@ -274,6 +274,10 @@ std::string Encode(const Message& m) {
   return std::visit([](const auto& message) { return Encode(message); }, m);
 }
 
+bool ClaimsMatchStart(const uint8_t* data, size_t size) {
+  return size > 0 && data[0] == kMatchStart;
+}
+
 std::optional<Message> Decode(const uint8_t* data, size_t size) {
   if (size == 0) return std::nullopt;
   Reader in(data + 1, size - 1);

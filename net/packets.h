@@ -123,6 +123,9 @@ std::string Encode(const Message& m);
 
 // The message, or nothing when any check fails.
 std::optional<Message> Decode(const uint8_t* data, size_t size);
+// The packet claims to be a match head, whether or not it decodes: a
+// client refusing one says so instead of waiting for a match forever.
+bool ClaimsMatchStart(const uint8_t* data, size_t size);
 
 // A map name that stays a plain file in maps/: ends in ".kmp", at most 150
 // characters, no separators, no "..", no control characters, not hidden.

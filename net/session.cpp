@@ -15,7 +15,8 @@ namespace {
 
 constexpr size_t kChannels = 1;
 
-// ENet is initialised once for the process and stays so.
+}  // namespace
+
 bool InitEnet() {
   static const bool ok = [] {
     if (enet_initialize() != 0) return false;
@@ -25,10 +26,9 @@ bool InitEnet() {
   return ok;
 }
 
-}  // namespace
-
 struct Session::Impl {
   ENetHost* host = nullptr;
+  Session::Answerer answer;
   std::map<PeerId, ENetPeer*> peers;
   PeerId next_id = 1;
 
@@ -48,7 +48,33 @@ struct Session::Impl {
   }
 };
 
+namespace {
+
+// ENet's intercept callback has no user pointer: it only ever runs inside
+// enet_host_service, called by Poll, which names the session here.
+thread_local Session::Answerer* servicing = nullptr;
+
+int Intercept(ENetHost* host, ENetEvent*) {
+  if (!servicing || !*servicing) return 0;
+  const std::string datagram(reinterpret_cast<const char*>(host->receivedData),
+                             host->receivedDataLength);
+  const std::string reply = (*servicing)(datagram);
+  if (reply.empty()) return 0;
+  ENetBuffer buffer;
+  buffer.data = const_cast<char*>(reply.data());
+  buffer.dataLength = reply.size();
+  enet_socket_send(host->socket, &host->receivedAddress, &buffer, 1);
+  return 1;
+}
+
+}  // namespace
+
 Session::Session() : impl_(new Impl) {}
+
+void Session::AnswerDatagrams(Answerer answer) {
+  impl_->answer = std::move(answer);
+  if (impl_->host) impl_->host->intercept = Intercept;
+}
 
 Session::~Session() { Close(); }
 
@@ -95,6 +121,7 @@ bool Session::Connect(const std::string& host_name, uint16_t port, std::string* 
 
 void Session::Poll(std::vector<SessionEvent>* events) {
   if (!impl_->host) return;
+  servicing = &impl_->answer;
   ENetEvent event;
   while (enet_host_service(impl_->host, &event, 0) > 0) {
     switch (event.type) {
@@ -125,6 +152,7 @@ void Session::Poll(std::vector<SessionEvent>* events) {
         break;
     }
   }
+  servicing = nullptr;
 }
 
 void Session::Send(PeerId id, const std::string& bytes, bool reliable) {
@@ -164,6 +192,13 @@ PeerStats Session::Stats(PeerId id) const {
     stats.loss = static_cast<double>(peer->packetLoss) / ENET_PEER_PACKET_LOSS_SCALE;
   }
   return stats;
+}
+
+size_t Session::Backlog(PeerId id) const {
+  const ENetPeer* peer = impl_->Find(id);
+  if (!peer) return 0;
+  return enet_list_size(const_cast<ENetList*>(&peer->outgoingCommands)) +
+         enet_list_size(const_cast<ENetList*>(&peer->sentReliableCommands));
 }
 
 }  // namespace net

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +21,10 @@ constexpr int kMaxPeers = 8;  // one player and seven spectators
 constexpr uint32_t kTimeoutMs = 5000;
 
 using PeerId = uint32_t;  // 0 is no peer
+
+// ENet is initialised once for the process and stays so; false when it
+// cannot start.
+bool InitEnet();
 
 struct SessionEvent {
   enum class Kind { kConnected, kReceived, kDisconnected } kind = Kind::kReceived;
@@ -41,6 +46,11 @@ class Session {
 
   // Host: listens on every address at `port`.
   bool Listen(uint16_t port, std::string* error);
+  // Host: datagrams that are not ENet's (a LAN query) go to `answer`
+  // during Poll; a non-empty result is sent back to the sender from the
+  // game port, an empty one leaves the datagram to ENet.
+  using Answerer = std::function<std::string(const std::string& datagram)>;
+  void AnswerDatagrams(Answerer answer);
   // Client: starts connecting; a kConnected event follows on success.
   bool Connect(const std::string& address, uint16_t port, std::string* error);
 
@@ -53,6 +63,9 @@ class Session {
   // Sends what is queued and tells every peer goodbye.
   void Close();
   PeerStats Stats(PeerId peer) const;
+  // Reliable packets queued for the peer or sent and not yet acknowledged
+  // by it: what a slow or hostile peer makes the host hold.
+  size_t Backlog(PeerId peer) const;
 
  private:
   struct Impl;

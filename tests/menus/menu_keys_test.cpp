@@ -27,6 +27,10 @@ struct KeyCase {
 
 void NoSetup(TGameform&) {}
 void NoCheck(const TGameform&) {}
+void OneLanGame(TGameform& g) {
+  g.menu.NetLanAddresses = {"10.0.0.5:27961"};
+  g.menu.NetLanLines = {"10.0.0.5:27961  Arena"};
+}
 
 void AddCross(TGameform& g, int patterns) {
   platform::Picture& cross = g.images.Add("cross");
@@ -58,14 +62,22 @@ const std::vector<KeyCase>& Cases() {
       {"main esc back to match", game::gsMainMenu, 4, kEsc, [](TGameform& g) { g.MatchActive = 1; },
        game::gsMatch, 4, NoCheck},
 
+      // Network screen: the LAN search is row 8, the games found follow it;
+      // Enter on a game takes its address and moves to "играть за игрока 2".
+      {"network down 7", game::gsNetwork, 7, kDown, NoSetup, game::gsNetwork, 8, NoCheck},
+      {"network down 8 wraps", game::gsNetwork, 8, kDown, NoSetup, game::gsNetwork, 1, NoCheck},
+      {"network up 1 to a game", game::gsNetwork, 1, kUp, OneLanGame, game::gsNetwork, 9, NoCheck},
+      {"network enter on a game", game::gsNetwork, 9, kEnter, OneLanGame, game::gsNetwork, 5,
+       [](const TGameform& g) { EXPECT_EQ(g.menu.NetAddress, "10.0.0.5:27961"); }},
       // New-match menu.
       {"new up 1 wraps", game::gsNewGame, 1, kUp, NoSetup, game::gsNewGame, 7, NoCheck},
       {"new down 7 wraps", game::gsNewGame, 7, kDown, NoSetup, game::gsNewGame, 1, NoCheck},
       {"new esc", game::gsNewGame, 4, kEsc, NoSetup, game::gsMainMenu, 1, NoCheck},
       {"new enter 5", game::gsNewGame, 5, kEnter, NoSetup, game::gsPlayer1Setup, 1, NoCheck},
       {"new enter 6", game::gsNewGame, 6, kEnter, NoSetup, game::gsPlayer2Setup, 1, NoCheck},
-      {"new start without map", game::gsNewGame, 7, kEnter, [](TGameform& g) { g.menu.MapList = {""}; },
-       game::gsNewGame, 7, [](const TGameform& g) { EXPECT_EQ(g.MatchActive, 0); }},
+      {"new start without map", game::gsNewGame, 7, kEnter,
+       [](TGameform& g) { g.menu.MapList = {""}; }, game::gsNewGame, 7,
+       [](const TGameform& g) { EXPECT_EQ(g.MatchActive, 0); }},
       {"new enter on a limit row types nothing", game::gsNewGame, 2, kEnter,
        [](TGameform& g) { g.settings.MenuTimeLimit = 7; }, game::gsNewGame, 2,
        [](const TGameform& g) { EXPECT_EQ(g.settings.MenuTimeLimit, 7); }},
@@ -130,7 +142,8 @@ const std::vector<KeyCase>& Cases() {
 
       // Player 1 menu.
       {"p1 esc", game::gsPlayer1Setup, 3, kEsc, NoSetup, game::gsNewGame, 5, NoCheck},
-      {"p1 down 5 wraps", game::gsPlayer1Setup, 5, kDown, NoSetup, game::gsPlayer1Setup, 1, NoCheck},
+      {"p1 down 5 wraps", game::gsPlayer1Setup, 5, kDown, NoSetup, game::gsPlayer1Setup, 1,
+       NoCheck},
       {"p1 name typed", game::gsPlayer1Setup, 1, 'Q',
        [](TGameform& g) { g.settings.p1name = std::string(19, 'a'); }, game::gsPlayer1Setup, 1,
        [](const TGameform& g) { EXPECT_EQ(g.settings.p1name, std::string(19, 'a') + "q"); }},
@@ -188,12 +201,14 @@ const std::vector<KeyCase>& Cases() {
        game::gsPlayer1Setup, 4, [](const TGameform& g) { EXPECT_EQ(g.settings.p1model, 1); }},
       {"p1 bot left on", game::gsPlayer1Setup, 5, kLeft, NoSetup, game::gsPlayer1Setup, 5,
        [](const TGameform& g) { EXPECT_EQ(g.settings.p1bot, 1); }},
-      {"p1 bot right off", game::gsPlayer1Setup, 5, kRight, [](TGameform& g) { g.settings.p1bot = 1; },
-       game::gsPlayer1Setup, 5, [](const TGameform& g) { EXPECT_EQ(g.settings.p1bot, 0); }},
+      {"p1 bot right off", game::gsPlayer1Setup, 5, kRight,
+       [](TGameform& g) { g.settings.p1bot = 1; }, game::gsPlayer1Setup, 5,
+       [](const TGameform& g) { EXPECT_EQ(g.settings.p1bot, 0); }},
 
       // Player 2 menu: four rows, the mouse sensitivity, no bot.
       {"p2 esc", game::gsPlayer2Setup, 1, kEsc, NoSetup, game::gsNewGame, 6, NoCheck},
-      {"p2 down 4 wraps", game::gsPlayer2Setup, 4, kDown, NoSetup, game::gsPlayer2Setup, 1, NoCheck},
+      {"p2 down 4 wraps", game::gsPlayer2Setup, 4, kDown, NoSetup, game::gsPlayer2Setup, 1,
+       NoCheck},
       {"p2 msensitivity", game::gsPlayer2Setup, 3, kRight,
        [](TGameform& g) { g.settings.msensitivity = 10; }, game::gsPlayer2Setup, 3,
        [](const TGameform& g) {
@@ -271,8 +286,8 @@ const std::vector<KeyCase>& Cases() {
        game::gsMatch, 2, NoCheck},
       {"stats f1 after match", game::gsStatistics, 2, kF1, NoSetup, game::gsStatistics, 2, NoCheck},
       {"stats esc after match", game::gsStatistics, 2, kEsc, NoSetup, game::gsMainMenu, 2, NoCheck},
-      {"stats esc during match", game::gsStatistics, 2, kEsc, [](TGameform& g) { g.MatchActive = 1; },
-       game::gsStatistics, 2, NoCheck},
+      {"stats esc during match", game::gsStatistics, 2, kEsc,
+       [](TGameform& g) { g.MatchActive = 1; }, game::gsStatistics, 2, NoCheck},
   };
   return cases;
 }

@@ -49,8 +49,13 @@ class NetGameDir : public testing_support::TempGameDir {
 // A kbtool process; its stdout and stderr go to files.
 class Tool {
  public:
-  Tool(const std::vector<std::string>& args, const std::string& out_path) : out_path_(out_path) {
-    std::vector<std::string> all = {std::string(KB_BUILD_DIR) + "/kbtool"};
+  Tool(const std::vector<std::string>& args, const std::string& out_path)
+      : Tool(std::string(KB_BUILD_DIR) + "/kbtool", args, out_path) {}
+  // Any other program, by its path.
+  Tool(const std::string& program, const std::vector<std::string>& args,
+       const std::string& out_path)
+      : out_path_(out_path) {
+    std::vector<std::string> all = {program};
     all.insert(all.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (std::string& a : all) argv.push_back(a.data());
@@ -102,6 +107,7 @@ class Tool {
       status_ = -1;
     }
   }
+  pid_t Pid() const { return pid_; }
   std::vector<std::string> Lines() const {
     std::ifstream in(out_path_);
     std::vector<std::string> lines;

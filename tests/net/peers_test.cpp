@@ -10,96 +10,26 @@
 #include <fstream>
 #include <thread>
 
-#include "../app/test_data_dir.h"
 #include "app/frame_loop.h"
-#include "game/gameform.h"
 #include "app/startup.h"
 #include "console/interpreter.h"
 #include "console/keys.h"
-#include "net/net.h"
-#include "net/map_store.h"
-#include "net/net_state.h"
-#include "platform/text_codec.h"
+#include "game/gameform.h"
 #include "game/world/demo.h"
 #include "game/world/match_start.h"
+#include "net/map_store.h"
+#include "net/net.h"
+#include "net/net_state.h"
+#include "platform/text_codec.h"
+#include "raw_peer.h"
 
 namespace {
 
+using net_test::Game;
+using net_test::PumpUntil;
+using net_test::RawPeer;
+using net_test::TestPort;
 using platform::Cp1251;
-
-// Eight ports a process (offsets 0..7), apart from the match tests' ports:
-// ctest runs other tests of this executable in processes beside it.
-uint16_t TestPort(int offset) {
-  return static_cast<uint16_t>(40000 + (getpid() % 2000) * 8 + offset);
-}
-
-class Game {
- public:
-  Game() : g(backend, dir.Root()) { app::FormCreate(g, {}); }
-  ~Game() { app::FormDestroy(g); }
-  bool ConsoleSays(const std::string& utf8) const {
-    for (const std::string& line : g.console.ConsoleLines)
-      if (line.find(Cp1251(utf8.c_str())) != std::string::npos) return true;
-    return false;
-  }
-  void StartMatch() {
-    g.menu.MapIndex = 0;
-    g.GameState = game::gsMatch;
-    world::StartMatch(g);
-  }
-
-  testing_support::TestDataDir dir;
-  platform::HeadlessBackend backend;
-  game::TGameform g;
-};
-
-// The stand-in for the other side, with what it has received.
-struct RawPeer {
-  net::Session session;
-  std::vector<net::Message> received;
-  net::PeerId peer = 0;
-  bool disconnected = false;
-
-  void Poll() {
-    std::vector<net::SessionEvent> events;
-    session.Poll(&events);
-    for (const auto& e : events) {
-      if (e.kind == net::SessionEvent::Kind::kConnected) peer = e.peer;
-      if (e.kind == net::SessionEvent::Kind::kDisconnected) disconnected = true;
-      if (e.kind != net::SessionEvent::Kind::kReceived) continue;
-      if (auto m = net::Decode(reinterpret_cast<const uint8_t*>(e.bytes.data()), e.bytes.size()))
-        received.push_back(*m);
-    }
-  }
-  void Send(const net::Message& m) {
-    session.Send(peer, net::Encode(m), true);
-    session.Flush();
-  }
-  void SendRaw(const std::string& bytes) {
-    session.Send(peer, bytes, true);
-    session.Flush();
-  }
-  template <class T>
-  const T* Last() const {
-    for (auto it = received.rbegin(); it != received.rend(); ++it)
-      if (const T* m = std::get_if<T>(&*it)) return m;
-    return nullptr;
-  }
-};
-
-// Runs the game's frames and the raw peer for at most `limit`, until done.
-template <class Done>
-bool PumpUntil(game::TGameform& g, RawPeer& raw, Done done,
-               std::chrono::milliseconds limit = std::chrono::seconds(5)) {
-  const auto deadline = std::chrono::steady_clock::now() + limit;
-  while (std::chrono::steady_clock::now() < deadline) {
-    app::TimeTimer(g);
-    raw.Poll();
-    if (done()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return false;
-}
 
 class HostUnderTest : public ::testing::Test {
  protected:
