@@ -132,6 +132,7 @@ constexpr std::pair<const char*, const char*> kMeanings[] = {
     {"spectate", "смотреть сетевую игру: spectate АДРЕС[:ПОРТ]"},
     {"disconnect", "отключиться от сетевой игры"},
     {"netstatus", "состояние сетевой игры"},
+    {"netlist", "найти игры в локальной сети: netlist [АДРЕС[:ПОРТ]]"},
 };
 
 const char* MeaningOf(const std::string& name) {
