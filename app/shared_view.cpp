@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 #include "game/gameform.h"
 #include "game/world/geometry.h"
@@ -33,6 +34,12 @@ View ViewAround(int cx, int cy, int width, int height, int world_w, int world_h,
   v.map_x = Clamp(cx - width / 2, 0, world_w - width);
   v.map_y = Clamp(cy - height / 2, 0, world_h - height);
   return v;
+}
+
+// The part of the world picture a view shows.
+platform::Rect MapRectOf(const View& v) {
+  return {v.map_x, v.map_y, v.map_x + v.screen.right - v.screen.left,
+          v.map_y + v.screen.bottom - v.screen.top};
 }
 
 void CopyView(const platform::Surface& world, const View& v, platform::Surface& screen) {
@@ -80,9 +87,16 @@ void BeginSharedView(TGameform& g) {
   if (!map || !p1 || !p2 || s.drawing) return;
   s.views =
       ComputeSharedViews(p1->x, p1->y, p2->x, p2->y, map->Width, map->Height, s.views.count == 2);
+  // A frame run without being shown (a replay's jump, a headless replay)
+  // draws onto an empty screen: the world stays there too.
+  if (g.surface.Width() == 0 || g.surface.Height() == 0) return;
   const int world_w = std::max(map->Width, kW), world_h = std::max(map->Height, kH);
   if (s.world.Width() != world_w || s.world.Height() != world_h)
     s.world = platform::Surface(world_w, world_h);
+  // Only the views are copied out: the world is drawn where they look.
+  std::vector<platform::Rect> seen;
+  for (int i = 0; i < s.views.count; ++i) seen.push_back(MapRectOf(s.views.views[i]));
+  s.world.SetVisible(seen);
   // The canvas keeps drawing into g.surface, which now holds the world.
   std::swap(g.surface, s.world);
   s.drawing = true;
