@@ -7,9 +7,9 @@
 
 #include "app/frame_loop.h"
 #include "game/gameform.h"
-#include "platform/text_codec.h"
 #include "game/world/demo.h"
 #include "game/world/demo_length.h"
+#include "platform/text_codec.h"
 
 namespace app {
 
@@ -35,7 +35,9 @@ constexpr platform::ColorRef kLineText = platform::MakeColor(192, 199, 192);
 constexpr platform::ColorRef kBarDone = platform::MakeColor(159, 207, 111);
 constexpr platform::ColorRef kBarLeft = platform::MakeColor(64, 64, 64);
 
-bool Running(const TGameform& g) { return g.Replaying && g.MatchActive && g.GameState == game::gsMatch; }
+bool Running(const TGameform& g) {
+  return g.Replaying && g.MatchActive && g.GameState == game::gsMatch;
+}
 
 bool LineVisible(const game::ReplayControlState& c) {
   return c.paused || c.speed != game::kReplayNormalSpeed || c.line_ticks > 0;
@@ -177,8 +179,14 @@ bool ShowReplayFrame(TGameform& g) {
   if (!g.Replaying) return true;
   game::ReplayControlState& c = g.replay_controls;
   if (c.mode != Mode::kShown) return false;
-  c.clean_frame = g.surface;
-  if (LineVisible(c)) DrawProgressLine(g);
+  // The frame without the line is kept for the stills of a paused or slow
+  // replay, which always show the line.  At normal speed the screen itself
+  // stays clean until a key shows the line (KeepCleanFrame), so a replay
+  // does not copy every frame it plays.
+  if (LineVisible(c)) {
+    c.clean_frame = g.surface;
+    DrawProgressLine(g);
+  }
   return true;
 }
 
@@ -195,6 +203,12 @@ void SeekReplay(TGameform& g, int64_t frame) {
   c.quarters = 0;
 }
 
+// Before a key may show the line: the screen still holds the last frame
+// shown without it.
+void KeepCleanFrame(TGameform& g) {
+  if (!LineVisible(g.replay_controls)) g.replay_controls.clean_frame = g.surface;
+}
+
 bool HandleReplayKey(TGameform& g, int key) {
   if (!Running(g)) return false;
   NoteReplayStart(g);
@@ -202,15 +216,18 @@ bool HandleReplayKey(TGameform& g, int key) {
   const int64_t now = static_cast<int64_t>(g.MatchFrames);
   switch (key) {
     case kKeySpace:
+      KeepCleanFrame(g);
       c.paused = !c.paused;
       c.quarters = 0;
       return true;
     case kKeyPlus:
     case kKeyPadPlus:
+      KeepCleanFrame(g);
       c.speed = std::min(c.speed + 1, kFastest);
       return true;
     case kKeyMinus:
     case kKeyPadMinus:
+      KeepCleanFrame(g);
       c.speed = std::max(c.speed - 1, 0);
       return true;
     case kKeyRight:

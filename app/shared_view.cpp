@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 #include "game/gameform.h"
 #include "game/world/geometry.h"
@@ -33,6 +34,12 @@ View ViewAround(int cx, int cy, int width, int height, int world_w, int world_h,
   v.map_x = Clamp(cx - width / 2, 0, world_w - width);
   v.map_y = Clamp(cy - height / 2, 0, world_h - height);
   return v;
+}
+
+// The part of the world picture a view shows.
+platform::Rect MapRectOf(const View& v) {
+  return {v.map_x, v.map_y, v.map_x + v.screen.right - v.screen.left,
+          v.map_y + v.screen.bottom - v.screen.top};
 }
 
 // Clipped to both pictures: a view is computed from the map while the
@@ -93,6 +100,10 @@ void BeginSharedView(TGameform& g) {
   const int world_w = std::max(map->Width, kW), world_h = std::max(map->Height, kH);
   if (s.world.Width() != world_w || s.world.Height() != world_h)
     s.world = platform::Surface(world_w, world_h);
+  // Only the views are copied out: the world is drawn where they look.
+  std::vector<platform::Rect> seen;
+  for (int i = 0; i < s.views.count; ++i) seen.push_back(MapRectOf(s.views.views[i]));
+  s.world.SetVisible(seen);
   // The canvas keeps drawing into g.surface, which now holds the world.
   std::swap(g.surface, s.world);
   s.drawing = true;

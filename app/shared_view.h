@@ -8,6 +8,8 @@
 // divider between halves.  Every camera therefore runs the same drawing
 // code, and the world is moved and drawn exactly once a frame: the random
 // choices of the drawing (smoke) do not depend on where the players stand.
+// The picture is told which parts the views show, so the drawers draw only
+// there: the frame costs what a screen costs, not what the map does.
 // The HUD and the full-screen texts are drawn afterwards, on the screen.
 #pragma once
 
@@ -19,8 +21,8 @@ class TGameform;
 
 namespace app {
 
-using game::TGameform;
 using game::SharedViews;
+using game::TGameform;
 using game::View;
 
 // Player positions are the top-left corners of their 40x40 boxes.  `split`

@@ -100,6 +100,7 @@ void BM_DemoReplay(benchmark::State& state, const char* demo) {
   }
   game::TGameform& g = game->g;
   int64_t frames = 0;
+  int camera = 0;  // the camera the replay starts in, with the shipped config
   for (auto _ : state) {
     g.menu.DemoList = {demo};
     g.menu.DemoIndex = 0;
@@ -109,6 +110,7 @@ void BM_DemoReplay(benchmark::State& state, const char* demo) {
       state.SkipWithError("the demo did not start");
       return;
     }
+    camera = g.settings.cameratype;
     while (g.GameState == game::gsMatch) {
       game->backend.AdvanceTime(25);
       app::TimeTimer(g);
@@ -122,6 +124,7 @@ void BM_DemoReplay(benchmark::State& state, const char* demo) {
   }
   state.counters["frames_per_s"] =
       benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
+  state.counters["camera"] = camera;
 }
 BENCHMARK_CAPTURE(BM_DemoReplay, fortress, "fortress.kdm")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_DemoReplay, canyon, "canyon.kdm")->Unit(benchmark::kMillisecond);

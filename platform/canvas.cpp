@@ -181,15 +181,15 @@ void Canvas::TextOut(int x, int y, const std::string& text_cp1251) {
     surface_.FillRect({x, y, x + text->width, y + height}, ToPixel16(brush_color_));
   }
   const Pixel16 ink = ToPixel16(font_color_);
-  const int left = std::max(x, 0), right = std::min(x + text->width, surface_.Width());
-  const int top = std::max(y, 0), bottom = std::min(y + text->height, surface_.Height());
-  for (int row = top; row < bottom; ++row) {
-    const uint8_t* alpha = text->alpha.data() + static_cast<size_t>(row - y) * text->width;
-    Pixel16* out = surface_.Pixels() + static_cast<size_t>(row) * surface_.Width();
-    const int from = std::max(left, x + text->ink_begin[row - y]);
-    const int to = std::min(right, x + text->ink_end[row - y]);
-    if (from < to) BlendRow(out + from, alpha + (from - x), to - from, ink);
-  }
+  surface_.ForEachVisible({x, y, x + text->width, y + text->height}, [&](const Rect& clip) {
+    for (int row = clip.top; row < clip.bottom; ++row) {
+      const uint8_t* alpha = text->alpha.data() + static_cast<size_t>(row - y) * text->width;
+      Pixel16* out = surface_.Pixels() + static_cast<size_t>(row) * surface_.Width();
+      const int from = std::max(clip.left, x + text->ink_begin[row - y]);
+      const int to = std::min(clip.right, x + text->ink_end[row - y]);
+      if (from < to) BlendRow(out + from, alpha + (from - x), to - from, ink);
+    }
+  });
 }
 
 int Canvas::TextWidth(const std::string& text_cp1251) {

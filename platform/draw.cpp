@@ -104,42 +104,65 @@ void SpanOf(const Frame& frame, Pixel16* out, int first, int last, Int fu, Int f
   }
 }
 
-// The span in 32-bit arithmetic where that is exact: positions inside a
-// frame below 2^14 pixels each way, steps below 2^30 and rows below 2^16
-// pixels keep positions (even one step past the end) and indexes below
-// 2^31.  64 bits otherwise.
-template <class Put>
-void DrawSpan(const Frame& frame, Pixel16* out, int first, int last, int64_t fu, int64_t fv,
-              int64_t step_u, int64_t step_v, Put put) {
-  constexpr int64_t kStepLimit = int64_t{1} << 30;
-  const bool narrow = frame.width < (1 << 14) && frame.height < (1 << 14) &&
-                      frame.stride < (1 << 16) && step_u > -kStepLimit && step_u < kStepLimit &&
-                      step_v > -kStepLimit && step_v < kStepLimit;
-  if (narrow && frame.keyed)
-    SpanOf<true, int32_t>(frame, out, first, last, static_cast<int32_t>(fu),
-                          static_cast<int32_t>(fv), static_cast<int32_t>(step_u),
-                          static_cast<int32_t>(step_v), put);
-  else if (narrow)
-    SpanOf<false, int32_t>(frame, out, first, last, static_cast<int32_t>(fu),
-                           static_cast<int32_t>(fv), static_cast<int32_t>(step_u),
-                           static_cast<int32_t>(step_v), put);
-  else if (frame.keyed)
-    SpanOf<true, int64_t>(frame, out, first, last, fu, fv, step_u, step_v, put);
-  else
-    SpanOf<false, int64_t>(frame, out, first, last, fu, fv, step_u, step_v, put);
-}
-
-// The t of a0 + d*t inside [0, limit): narrows [*t0, *t1].
-void NarrowSpan(double a0, double d, double limit, double* t0, double* t1) {
-  if (std::fabs(d) < 1e-12) {
-    if (a0 < 0 || a0 >= limit) *t1 = *t0 - 1;  // empty
-    return;
+// The spans of one sprite, in 32-bit arithmetic where that is exact:
+// positions inside a frame below 2^14 pixels each way, steps below 2^30 and
+// rows below 2^16 pixels keep positions (even one step past the end) and
+// indexes below 2^31.  64 bits otherwise.  Decided once a sprite.
+class SpanWalker {
+ public:
+  SpanWalker(const Frame& frame, int64_t step_u, int64_t step_v)
+      : frame_(frame), step_u_(step_u), step_v_(step_v) {
+    constexpr int64_t kStepLimit = int64_t{1} << 30;
+    narrow_ = frame.width < (1 << 14) && frame.height < (1 << 14) && frame.stride < (1 << 16) &&
+              step_u > -kStepLimit && step_u < kStepLimit && step_v > -kStepLimit &&
+              step_v < kStepLimit;
   }
-  double ta = -a0 / d, tb = (limit - a0) / d;
-  if (ta > tb) std::swap(ta, tb);
-  *t0 = std::max(*t0, ta);
-  *t1 = std::min(*t1, tb);
-}
+
+  template <class Put>
+  void Draw(Pixel16* out, int first, int last, int64_t fu, int64_t fv, Put put) const {
+    if (narrow_ && frame_.keyed)
+      SpanOf<true, int32_t>(frame_, out, first, last, static_cast<int32_t>(fu),
+                            static_cast<int32_t>(fv), static_cast<int32_t>(step_u_),
+                            static_cast<int32_t>(step_v_), put);
+    else if (narrow_)
+      SpanOf<false, int32_t>(frame_, out, first, last, static_cast<int32_t>(fu),
+                             static_cast<int32_t>(fv), static_cast<int32_t>(step_u_),
+                             static_cast<int32_t>(step_v_), put);
+    else if (frame_.keyed)
+      SpanOf<true, int64_t>(frame_, out, first, last, fu, fv, step_u_, step_v_, put);
+    else
+      SpanOf<false, int64_t>(frame_, out, first, last, fu, fv, step_u_, step_v_, put);
+  }
+
+ private:
+  const Frame& frame_;
+  int64_t step_u_, step_v_;
+  bool narrow_ = false;
+};
+
+// The t of a0 + d*t inside [0, limit), narrowing [*t0, *t1]; `inverse` is
+// 1/d, worked out once a sprite (a row pays two multiplications, not two
+// divisions).  The caller trims the span exactly afterwards, so the last
+// bit of the quotient does not matter.
+struct AxisSpan {
+  double d, inverse, limit;
+  bool flat;  // d is 0: the whole row is inside or outside
+
+  AxisSpan(double d, double limit) : d(d), inverse(0), limit(limit), flat(std::fabs(d) < 1e-12) {
+    if (!flat) inverse = 1 / d;
+  }
+
+  void Narrow(double a0, double* t0, double* t1) const {
+    if (flat) {
+      if (a0 < 0 || a0 >= limit) *t1 = *t0 - 1;  // empty
+      return;
+    }
+    double ta = -a0 * inverse, tb = (limit - a0) * inverse;
+    if (ta > tb) std::swap(ta, tb);
+    *t0 = std::max(*t0, ta);
+    *t1 = std::min(*t1, tb);
+  }
+};
 
 constexpr double kFixed = 65536.0;
 
@@ -176,6 +199,8 @@ void DrawTransformed(Surface& surface, const Frame& frame, int x, int y, int wid
 
   // Source position (in source pixels) of destination centre (X+.5, Y+.5):
   //   su = (px + c*dx + s*dy) * kx,  sv = (py - s*dx + c*dy) * ky.
+  // Every row starts from the box's left edge x0, whatever part of it is
+  // visible, so a pixel maps to the same source pixel however it is clipped.
   const double kx = static_cast<double>(frame.width) / width;
   const double ky = static_cast<double>(frame.height) / height;
   const double su_per_x = c * kx, sv_per_x = -s * ky;
@@ -183,35 +208,38 @@ void DrawTransformed(Surface& surface, const Frame& frame, int x, int y, int wid
   const int64_t step_v = std::llround(sv_per_x * kFixed);
   const uint64_t limit_u = static_cast<uint64_t>(frame.width) << 16;
   const uint64_t limit_v = static_cast<uint64_t>(frame.height) << 16;
+  const AxisSpan along_u(su_per_x, frame.width), along_v(sv_per_x, frame.height);
+  const SpanWalker walker(frame, step_u, step_v);
   Pixel16* pixels = surface.Pixels();
   const int stride = surface.Width();
+  const double dx = x0 + 0.5 - x;
 
-  for (int row = y0; row < y1; ++row) {
-    const double dy = row + 0.5 - y;
-    const double dx = x0 + 0.5 - x;
-    const double su = (px + c * dx + s * dy) * kx;
-    const double sv = (py - s * dx + c * dy) * ky;
-    double t0 = 0, t1 = x1 - x0;
-    NarrowSpan(su, su_per_x, frame.width, &t0, &t1);
-    NarrowSpan(sv, sv_per_x, frame.height, &t0, &t1);
-    if (t0 > t1) continue;
-    // One pixel of slack each side, then trimmed exactly in fixed point:
-    // along a row the inside positions form one run.
-    // Here 0 <= t0 <= t1 <= x1 - x0.
-    int first = std::max(0, static_cast<int>(FloorToInt(t0)) - 1);
-    int last = std::min(x1 - x0, static_cast<int>(CeilToInt(t1)) + 1);  // exclusive
-    const int64_t fu0 = FloorToInt(su * kFixed);
-    const int64_t fv0 = FloorToInt(sv * kFixed);
-    const auto inside = [&](int i) {
-      return static_cast<uint64_t>(fu0 + step_u * i) < limit_u &&
-             static_cast<uint64_t>(fv0 + step_v * i) < limit_v;
-    };
-    while (first < last && !inside(first)) ++first;
-    while (last > first && !inside(last - 1)) --last;
-    Pixel16* out = pixels + static_cast<size_t>(row) * stride + x0;
-    DrawSpan(frame, out, first, last, fu0 + step_u * first, fv0 + step_v * first, step_u, step_v,
-             put);
-  }
+  surface.ForEachVisible({x0, y0, x1, y1}, [&](const Rect& clip) {
+    for (int row = clip.top; row < clip.bottom; ++row) {
+      const double dy = row + 0.5 - y;
+      const double su = (px + c * dx + s * dy) * kx;
+      const double sv = (py - s * dx + c * dy) * ky;
+      double t0 = 0, t1 = x1 - x0;
+      along_u.Narrow(su, &t0, &t1);
+      along_v.Narrow(sv, &t0, &t1);
+      if (t0 > t1) continue;
+      // One pixel of slack each side, then trimmed exactly in fixed point:
+      // along a row the inside positions form one run.
+      int first = std::max(clip.left - x0, static_cast<int>(FloorToInt(t0)) - 1);
+      int last = std::min(clip.right - x0, static_cast<int>(CeilToInt(t1)) + 1);  // exclusive
+      if (first >= last) continue;
+      const int64_t fu0 = FloorToInt(su * kFixed);
+      const int64_t fv0 = FloorToInt(sv * kFixed);
+      const auto inside = [&](int i) {
+        return static_cast<uint64_t>(fu0 + step_u * i) < limit_u &&
+               static_cast<uint64_t>(fv0 + step_v * i) < limit_v;
+      };
+      while (first < last && !inside(first)) ++first;
+      while (last > first && !inside(last - 1)) --last;
+      Pixel16* out = pixels + static_cast<size_t>(row) * stride + x0;
+      walker.Draw(out, first, last, fu0 + step_u * first, fv0 + step_v * first, put);
+    }
+  });
 }
 
 }  // namespace
@@ -242,14 +270,10 @@ void CopyRuns(Pixel16* out, const Pixel16* image_row, const Picture::Run* first,
 constexpr int kPixelsPerRun = 24;
 constexpr int kMinRunWidth = 64;
 
-}  // namespace
-
-void DrawSprite(Surface& surface, const Picture& picture, int x, int y, int pattern) {
-  Frame frame;
-  if (!FrameOf(picture, pattern, &frame)) return;
-  const int left = std::max(x, 0), right = std::min(x + frame.width, surface.Width());
-  const int top = std::max(y, 0), bottom = std::min(y + frame.height, surface.Height());
-  if (left >= right || top >= bottom) return;
+// DrawSprite within one visible piece of the surface.
+void DrawSpriteIn(Surface& surface, const Picture& picture, const Frame& frame, int x, int y,
+                  int pattern, const Rect& clip) {
+  const int left = clip.left, right = clip.right, top = clip.top, bottom = clip.bottom;
   const int count = right - left;
   int ox = 0, oy = 0;
   picture.PatternOrigin(pattern, &ox, &oy);
@@ -284,6 +308,16 @@ void DrawSprite(Surface& surface, const Picture& picture, int x, int y, int patt
     }
     SelectRow(out, in, count, frame.key);
   }
+}
+
+}  // namespace
+
+void DrawSprite(Surface& surface, const Picture& picture, int x, int y, int pattern) {
+  Frame frame;
+  if (!FrameOf(picture, pattern, &frame)) return;
+  surface.ForEachVisible({x, y, x + frame.width, y + frame.height}, [&](const Rect& clip) {
+    DrawSpriteIn(surface, picture, frame, x, y, pattern, clip);
+  });
 }
 
 void DrawSpriteRotated(Surface& surface, const Picture& picture, int x, int y, int width,

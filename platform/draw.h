@@ -1,8 +1,8 @@
 // The software blitter: sprites onto the back surface.
 //
 // All three skip the picture's transparent pixels (when the picture is
-// transparent), clip to the surface, and draw nothing for a pattern outside
-// 0..PatternCount-1.
+// transparent), clip to the surface's visible parts, and draw nothing for
+// a pattern outside 0..PatternCount-1.
 #pragma once
 
 #include "platform/picture.h"
@@ -21,7 +21,6 @@ void DrawSpriteRotated(Surface& surface, const Picture& picture, int x, int y, i
 // As DrawSpriteRotated, mixing opacity/255 of the sprite over the surface:
 // 255 or more is opaque, 0 or less draws nothing.
 void DrawSpriteRotatedBlend(Surface& surface, const Picture& picture, int x, int y, int width,
-                            int height, int pattern, double cx, double cy, int angle,
-                            int opacity);
+                            int height, int pattern, double cx, double cy, int angle, int opacity);
 
 }  // namespace platform

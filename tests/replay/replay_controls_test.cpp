@@ -13,12 +13,12 @@
 #include "../support/shipped_demos.h"
 #include "replay_game.h"
 #include "app/frame_loop.h"
-#include "game/gameform.h"
 #include "app/runner.h"
 #include "app/startup.h"
-#include "platform/text_codec.h"
+#include "game/gameform.h"
 #include "game/world/demo_length.h"
 #include "game/world/match_start.h"
+#include "platform/text_codec.h"
 
 namespace {
 
@@ -199,9 +199,16 @@ TEST_F(ReplayControls, ProgressLineOnlyWhilePausedOrNotAtRealTime) {
   Key(kPlus);
   Key(kPlus);
   Tick();
+  // Back at normal speed the frame is shown without the line, and pausing
+  // there shows that frame under the line, not an older one.
+  const std::vector<platform::Pixel16> normal = Screen();
+  Key(kSpace);
+  Tick(3);
+  const std::vector<platform::Pixel16> still = Screen();
+  EXPECT_TRUE(std::equal(normal.begin(), normal.begin() + bottom, still.begin()));
+  EXPECT_FALSE(std::equal(normal.begin() + bottom, normal.end(), still.begin() + bottom));
   const platform::Pixel16* clean = g.replay_controls.clean_frame.Pixels();
-  EXPECT_TRUE(
-      std::equal(clean, clean + g.surface.Width() * g.surface.Height(), g.surface.Pixels()));
+  EXPECT_TRUE(std::equal(normal.begin(), normal.end(), clean));
 }
 
 // At real time the line is hidden; a jump shows it for two seconds of

@@ -77,7 +77,7 @@ int Run(const std::string& path, const std::string& base_dir) {
   const int64_t bound = replay.FileFrames() + 2;
   world::DemoOutcome outcome;
   for (int64_t i = 0; replay.Running() && i < bound; ++i) {
-    replay.Step();
+    replay.Step(false);  // the outcome is the match's, not its pictures
     outcome.AddFrame(replay.g);
   }
   replay.ReportConsole();

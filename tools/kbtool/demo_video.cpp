@@ -165,7 +165,8 @@ int Export(const VideoOptions& o) {
   for (int64_t i = 0;
        replay.Running() && i <= shown && static_cast<int64_t>(replay.g.MatchFrames) < last; ++i) {
     const int presents = replay.backend.Presents();
-    replay.Step();
+    // Frames before the first one written are run, not drawn.
+    replay.Step(static_cast<int64_t>(replay.g.MatchFrames) + 1 >= first);
     if (replay.backend.Presents() == presents) continue;  // nothing was shown
     track.NextFrame(&audio);                              // the sounds of every frame, shown or not
     const int64_t frame = static_cast<int64_t>(replay.g.MatchFrames);

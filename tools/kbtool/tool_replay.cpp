@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <utility>
 
 #include "app/frame_loop.h"
 #include "app/startup.h"
@@ -116,9 +117,16 @@ bool ToolReplay::Start(const std::string& path, platform::AudioDevice* sound) {
 
 bool ToolReplay::Running() const { return g.MatchActive && g.GameState == game::gsMatch; }
 
-void ToolReplay::Step() {
+void ToolReplay::Step(bool drawn) {
   backend.AdvanceTime(25);
+  if (drawn) {
+    app::TimeTimer(g);
+    return;
+  }
+  platform::Surface screen(0, 0);  // every draw clips to nothing
+  std::swap(g.surface, screen);
   app::TimeTimer(g);
+  std::swap(g.surface, screen);
 }
 
 void ToolReplay::ReportConsole() const {

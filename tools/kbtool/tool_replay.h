@@ -28,8 +28,10 @@ class ToolReplay {
   bool Start(const std::string& path, platform::AudioDevice* sound = nullptr);
   // The replay still runs frames.
   bool Running() const;
-  // One timer event (one frame at the replay's normal speed).
-  void Step();
+  // One timer event (one frame at the replay's normal speed).  A frame not
+  // `drawn` runs onto an empty screen, as a replay's jump does: the same
+  // frame, random draws and all, without a pixel written.
+  void Step(bool drawn = true);
   // What the replay said on the console since it started (a damaged file,
   // a bad map), without the echoes of its own command lines, to stderr.
   void ReportConsole() const;
