@@ -18,14 +18,17 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD) -j$(JOBS)
 
-# Only what playing needs: the game, the tools that make the data, the data.
+# Only what playing needs: the game, the tools that make the data, the data
+# (and the compressed man pages that installing takes).
 game: configure
-	@cmake --build $(BUILD) -j$(JOBS) --target klatsboy kbtool data
+	@cmake --build $(BUILD) -j$(JOBS) --target klatsboy kbtool data dist_files
 
 run: game
 	cd $(BUILD) && ./klatsboy
 
-# make install [PREFIX=/usr/local] [DESTDIR=...]; make package: a .deb for /usr.
+# make install [PREFIX=/usr/local] [DESTDIR=...]; make package: a .deb for
+# /usr, dated by the last commit (dist/package_time.cmake), so that two
+# builds give the same bytes.
 PREFIX ?= /usr/local
 install: game
 	DESTDIR=$(DESTDIR) cmake --install $(BUILD) --prefix $(PREFIX)

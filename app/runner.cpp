@@ -256,12 +256,14 @@ int RunScript(const RunOptions& options, const std::vector<RunEvent>& events, st
               std::string* error, const std::function<void(TGameform&)>& on_frame) {
   platform::HeadlessBackend backend;
   TGameform g(backend, options.base_dir);
+  if (options.folders) g.folders = *options.folders;
   g.rng.Seed(options.seed);
   g.keep_seed = true;
   if (!StartUp(g, options.args)) {
-    *error = "the game did not start with the data in " + options.base_dir;
+    *error = "the game did not start with the data in " + g.folders.base;
     for (const std::string& reason : StartUpFailure(g)) *error += "\n  " + reason;
-    return 1;  // no FormDestroy: the reason is in *error, not for conlog.txt
+    FormDestroy(g);  // the reason goes to conlog.txt too, as the game leaves it
+    return 1;
   }
   if (!options.record_name.empty()) g.menu.RecordDemoName = options.record_name;
   std::unique_ptr<net::RunnerClock> clock;

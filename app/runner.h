@@ -15,9 +15,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
+
+#include "paths/paths.h"
 
 namespace game {
 class TGameform;
@@ -29,6 +32,8 @@ using game::TGameform;
 
 struct RunOptions {
   std::string base_dir;  // holds baseru/
+  // Where the game reads and writes; unset: portable in base_dir.
+  std::optional<paths::Folders> folders;
   uint32_t seed = 1;
   int64_t frames = -1;   // stop after this many frames; -1: at the last event
   std::vector<std::string> args;  // command-line arguments for start-up
@@ -52,7 +57,8 @@ bool ParseRunScript(const std::string& text, std::vector<RunEvent>* events, std:
 // Runs the game headless.  `dump` lines go to out as JSON, one object a
 // line.  on_frame (optional) is called after every frame with the game.
 // Returns 0; 1 with *error set when the game does not start (missing or
-// damaged data); 2 with *error set when the script is bad.
+// damaged data; conlog.txt is written with the reason, as the game does);
+// 2 with *error set when the script is bad.
 int RunScript(const RunOptions& options, const std::vector<RunEvent>& events, std::ostream& out,
               std::string* error, const std::function<void(TGameform&)>& on_frame = nullptr);
 

@@ -8,7 +8,7 @@ PACKAGES="build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
   libenet-dev zlib1g-dev python3-enet
   fonts-liberation libgtest-dev googletest libbenchmark-dev
   xvfb xauth xdotool imagemagick valgrind libgl1-mesa-dri
-  dpkg-dev file desktop-file-utils appstream groff-base"
+  dpkg-dev file desktop-file-utils appstream groff-base lintian"
 missing=""
 for p in $PACKAGES; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 
 #include "game/gameform.h"
@@ -74,19 +75,23 @@ TEST(Runner, EventsTheGameCannotTakeStopWithStatusTwo) {
 }
 
 // Without its data the game does not start: a run says so and why, with
-// status 1, instead of running no frame and reporting success.  A quit in
-// the configuration script is a start all the same.
+// status 1, instead of running no frame and reporting success, and leaves
+// the reason in conlog.txt as the game does on its way out (but no
+// config.cfg, whose script never ran).  A quit in the configuration script
+// is a start all the same.
 TEST(Runner, AGameThatDoesNotStartEndsWithStatusOneAndItsReason) {
-  TestDataDir missing({"system/graph.dx"});
+  TestDataDir missing({"system/graph.dx", "config.cfg"});
   std::string out, error;
   EXPECT_EQ(RunGame(missing.Root(), "0 dump", &out, &error), 1);
   EXPECT_NE(error.find("did not start with the data in " + missing.Root()), std::string::npos)
       << error;
   EXPECT_NE(error.find("graph.dx"), std::string::npos) << error;
   EXPECT_EQ(out, "");
+  EXPECT_NE(missing.Read("conlog.txt").find("graph.dx"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(missing.Path("config.cfg")));
 
   TestDataDir quitting;
-  quitting.Write("baseru/config.cfg", "quit\r\n");
+  quitting.Write("config.cfg", "quit\r\n");
   EXPECT_EQ(RunGame(quitting.Root(), "0 dump", &out, &error), 0) << error;
 }
 

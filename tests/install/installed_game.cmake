@@ -19,7 +19,7 @@ endfunction()
 function(kb_check_tree usr)
   set(data ${usr}/share/klatsboy/baseru)
   set(expected
-      bin/klatsboy bin/kbtool
+      games/klatsboy games/kbtool
       share/klatsboy/baseru/config.cfg
       share/klatsboy/baseru/system/graph.dx share/klatsboy/baseru/system/snd.dx
       share/klatsboy/baseru/system/text.jpg
@@ -28,7 +28,8 @@ function(kb_check_tree usr)
       share/klatsboy/baseru/models/soldier/soldier.kmd
       share/applications/org.klatsboy.Klatsboy.desktop
       share/metainfo/org.klatsboy.Klatsboy.metainfo.xml
-      share/man/man6/klatsboy.6 share/man/man1/kbtool.1)
+      share/man/man6/klatsboy.6.gz share/man/man1/kbtool.1.gz
+      share/doc/klatsboy/copyright share/doc/klatsboy/changelog.gz)
   foreach(size 16 24 32 48 64 128 256)
     list(APPEND expected share/icons/hicolor/${size}x${size}/apps/klatsboy.png)
   endforeach()
@@ -59,8 +60,25 @@ function(kb_check_tree usr)
   endif()
   kb_run(desktop-file-validate ${usr}/share/applications/org.klatsboy.Klatsboy.desktop)
   kb_run(appstreamcli validate --no-net ${usr}/share/metainfo/org.klatsboy.Klatsboy.metainfo.xml)
-  kb_run(groff -man -ww -z ${usr}/share/man/man6/klatsboy.6)
-  kb_run(groff -man -ww -z ${usr}/share/man/man1/kbtool.1)
+  foreach(page man6/klatsboy.6 man1/kbtool.1)
+    kb_run(sh -c "gzip -dc \"$1\" | groff -man -ww -z" groff ${usr}/share/man/${page}.gz)
+  endforeach()
+  # The licence travels with the game, as a Debian copyright file.
+  file(READ ${usr}/share/doc/klatsboy/copyright copyright)
+  if(NOT copyright MATCHES "License: GPL-3\\+" OR NOT copyright MATCHES "/usr/share/common-licenses/GPL-3")
+    kb_fail("the copyright file does not state the GPL, version 3 or later:\n${copyright}")
+  endif()
+  file(READ ${usr}/share/metainfo/org.klatsboy.Klatsboy.metainfo.xml metainfo)
+  if(NOT metainfo MATCHES "<project_license>GPL-3.0-or-later</project_license>")
+    kb_fail("the metainfo does not name the project's licence")
+  endif()
+  # Stripped: no symbol table, no compiler notes.
+  foreach(program games/klatsboy games/kbtool)
+    execute_process(COMMAND readelf -S ${usr}/${program} OUTPUT_VARIABLE sections)
+    if(sections MATCHES "\\.symtab|\\.comment|\\.debug_")
+      kb_fail("${program} is not stripped:\n${sections}")
+    endif()
+  endforeach()
 endfunction()
 
 # The command line of the installed game.
@@ -108,7 +126,7 @@ endfunction()
 # folder (ended by SIGTERM, as a desktop session ends it), then with a home
 # config.cfg that sets a name and quits.  Both write only to their home.
 function(kb_play_headless usr work)
-  set(game ${usr}/bin/klatsboy)
+  set(game ${usr}/games/klatsboy)
   kb_check_command_line(${game})
   kb_listing(${usr}/share share_before)
   set(env ${CMAKE_COMMAND} -E env --unset=XDG_DATA_HOME HOME=${work}/player
@@ -140,16 +158,31 @@ function(kb_play_headless usr work)
   list(GET shipped_demos 0 shipped_demo)
   file(MAKE_DIRECTORY ${home}/demos)
   file(COPY_FILE ${shipped_demo} ${home}/demos/mine.kdm)
-  execute_process(COMMAND ${env} ${usr}/bin/kbtool demo run ${home}/demos/mine.kdm
+  execute_process(COMMAND ${env} ${usr}/games/kbtool demo run ${home}/demos/mine.kdm
                   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
   if(NOT rc EQUAL 0 OR NOT out MATCHES "\"frames\":[1-9]")
     kb_fail("the installed kbtool did not replay a home demo (status ${rc}):\n${out}${err}")
   endif()
-  execute_process(COMMAND ${env} ${usr}/bin/kbtool demo video ${home}/demos/mine.kdm
+  execute_process(COMMAND ${env} ${usr}/games/kbtool demo video ${home}/demos/mine.kdm
                           --png ${work}/frames --to 0.1
                   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
   if(NOT rc EQUAL 0 OR NOT EXISTS ${work}/frames/000004.png)
     kb_fail("the installed kbtool made no frames of a home demo (status ${rc}):\n${out}${err}")
+  endif()
+
+  # kbtool run and soak find the installed data by themselves too: the run
+  # writes its settings to the home folder, the soak nothing at all.
+  file(WRITE ${work}/run.events "0 console p1name Runner\n1 quit\n")
+  execute_process(COMMAND ${env} ${usr}/games/kbtool run --events ${work}/run.events
+                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0)
+    kb_fail("the installed kbtool run failed (status ${rc}):\n${out}${err}")
+  endif()
+  kb_expect_in(${home}/config.cfg "p1name Runner\r\n")
+  execute_process(COMMAND ${env} ${usr}/games/kbtool soak --frames 400
+                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0 OR NOT out MATCHES "\"passed\":true")
+    kb_fail("the installed kbtool soak failed (status ${rc}):\n${out}${err}")
   endif()
 
   kb_listing(${usr}/share share_after)

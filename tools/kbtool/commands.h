@@ -20,10 +20,9 @@ int SoakCommand(const std::vector<std::string>& args);   // soak_command.cpp
 int InputError(const std::string& file, const std::string& reason);
 
 // The folder holding baseru/ that the replaying commands (demo run, demo
-// video) read by default: beside kbtool in a build or portable folder,
-// else the installed <prefix>/share/klatsboy.  They never write there.
-// (run and soak write the settings and the log, so they keep kbtool's own
-// folder.)
+// video) and the soak read by default: beside kbtool in a build or
+// portable folder, else the installed <prefix>/share/klatsboy.  They never
+// write there.  (run finds its folders as the game does, home included.)
 std::string DefaultDataDir();
 
 }  // namespace kbtool

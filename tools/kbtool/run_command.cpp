@@ -5,6 +5,7 @@
 
 #include "app/event_loop.h"
 #include "app/runner.h"
+#include "paths/paths.h"
 #include "platform/file_access.h"
 #include "tools/kbtool/commands.h"
 
@@ -18,14 +19,19 @@ constexpr uint64_t kMaxEventScriptBytes = 16 << 20;
 }  // namespace
 
 int RunCommand(const std::vector<std::string>& args) {
+  // Without --data the run finds its folders as the game does: portable
+  // beside kbtool, or installed, reading the shipped data and writing the
+  // settings and the log to the player's home folder.
   app::RunOptions options;
   options.base_dir = app::ExecutableDir();
+  options.folders = paths::Locate(options.base_dir, {}, paths::CurrentEnvironment());
   std::string events_path;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     bool has_value = i + 1 < args.size();
     if (a == "--data" && has_value) {
       options.base_dir = args[++i];
+      options.folders.reset();
     } else if (a == "--seed" && has_value) {
       options.seed = static_cast<uint32_t>(std::strtoul(args[++i].c_str(), nullptr, 10));
     } else if (a == "--frames" && has_value) {

@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <iostream>
 
-#include "app/event_loop.h"
 #include "fuzz/harness/soak.h"
 #include "tools/kbtool/commands.h"
 
@@ -29,7 +28,9 @@ bool ParseNumber(const std::string& text, double* value) {
 
 int SoakCommand(const std::vector<std::string>& args) {
   fuzz::SoakOptions options;
-  std::string base_dir = app::ExecutableDir();
+  // The soak plays in a scratch folder linked to the data, so it may read
+  // an installed one and writes nowhere else.
+  std::string base_dir = DefaultDataDir();
   bool have_minutes = false, have_frames = false;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
