@@ -7,9 +7,9 @@
 
 #include "app/frame_loop.h"
 #include "game/gameform.h"
-#include "platform/text_codec.h"
 #include "game/world/demo.h"
 #include "game/world/demo_length.h"
+#include "platform/text_codec.h"
 
 namespace app {
 
@@ -32,9 +32,13 @@ constexpr platform::ColorRef kLineText = platform::MakeColor(192, 199, 192);
 constexpr platform::ColorRef kBarDone = platform::MakeColor(159, 207, 111);
 constexpr platform::ColorRef kBarLeft = platform::MakeColor(64, 64, 64);
 
-bool Running(const TGameform& g) { return g.Replaying && g.MatchActive && g.GameState == game::gsMatch; }
+bool Running(const TGameform& g) {
+  return g.Replaying && g.MatchActive && g.GameState == game::gsMatch;
+}
 
-bool LineVisible(const game::ReplayControlState& c) { return c.paused || c.speed != game::kReplayNormalSpeed; }
+bool LineVisible(const game::ReplayControlState& c) {
+  return c.paused || c.speed != game::kReplayNormalSpeed;
+}
 
 // A replay that has not run a frame has just been started (from the menu,
 // a tool or a test): the controls start afresh and note what a restart
@@ -83,46 +87,25 @@ void ShowStill(TGameform& g) {
   FlipScreen(g);
 }
 
-// Runs match frames until the target without drawing, sound or flip.
-void RunSilently(TGameform& g, int64_t target) {
+// A jump: match frames until the target without drawing, sound or flip,
+// from the replay's start again when it goes back.  The restart leaves no
+// trace outside the world; the generator is put back where it stood when
+// the replay began.
+void JumpSilently(TGameform& g, int64_t target, bool from_start) {
   game::ReplayControlState& c = g.replay_controls;
   platform::Surface screen(0, 0);  // every draw clips to nothing
   std::swap(g.surface, screen);
   platform::AudioDevice* device = g.snd.Device();
   g.snd.SetDevice(nullptr);
   c.mode = Mode::kSilent;
+  if (from_start) {
+    world::StartReplay(g, {c.demo_entry, /*silent=*/true});
+    g.rng.Seed(c.start_seed);
+  }
   while (Running(g) && static_cast<int64_t>(g.MatchFrames) < target) MatchFrame(g);
   c.mode = Mode::kShown;
   g.snd.SetDevice(device);
   std::swap(g.surface, screen);
-}
-
-// The replay from its start again, as StartReplay does it, but without
-// leaving a trace outside the world: the menus, the console, the limits
-// and the name typed for a recording stay as they were.
-void RestartSilently(TGameform& g) {
-  game::ReplayControlState& c = g.replay_controls;
-  std::vector<std::string> demos = std::exchange(g.menu.DemoList, {c.demo_entry});
-  const int demo_index = std::exchange(g.menu.DemoIndex, 0);
-  const std::string record_name = g.menu.RecordDemoName;
-  const int32_t timelimit = g.settings.timelimit, fraglimit = g.settings.fraglimit;
-  game::ConsoleState console = g.console;
-  platform::AudioDevice* device = g.snd.Device();
-  g.snd.SetDevice(nullptr);
-  c.mode = Mode::kSilent;
-
-  g.Replaying = 1;
-  world::StartReplay(g);
-
-  c.mode = Mode::kShown;
-  g.snd.SetDevice(device);
-  g.console = std::move(console);
-  g.settings.timelimit = timelimit;
-  g.settings.fraglimit = fraglimit;
-  g.menu.RecordDemoName = record_name;
-  g.menu.DemoList = std::move(demos);
-  g.menu.DemoIndex = demo_index;
-  g.rng.Seed(c.start_seed);
 }
 
 void StepOneFrame(TGameform& g) {
@@ -179,8 +162,7 @@ void SeekReplay(TGameform& g, int64_t frame) {
   const int64_t target = std::clamp<int64_t>(frame, 1, std::max<int64_t>(c.total_frames, 1));
   const int64_t now = static_cast<int64_t>(g.MatchFrames);
   if (target == now || !Running(g)) return;
-  if (target < now) RestartSilently(g);
-  RunSilently(g, target - 1);
+  JumpSilently(g, target - 1, /*from_start=*/target < now);
   if (Running(g)) StepOneFrame(g);  // the frame landed on is drawn and shown
   c.quarters = 0;
 }

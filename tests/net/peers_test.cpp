@@ -43,9 +43,8 @@ class Game {
     return false;
   }
   void StartMatch() {
-    g.menu.MapIndex = 0;
     g.GameState = game::gsMatch;
-    world::StartMatch(g);
+    world::StartMatch(g, 0);
   }
 
   testing_support::TestDataDir dir;
