@@ -92,7 +92,7 @@ void NewGameMenuKey(TGameform& g, int key, int shift) {
     case kStart:
       if (key == kKeyEnter && !Entry(g.menu.MapList, g.menu.MapIndex).empty()) {
         Enter(g, game::gsMatch, 1);
-        world::StartMatch(g);
+        world::StartMatch(g, g.menu.MapIndex);
       }
       break;
     default:

@@ -67,11 +67,11 @@ void DrawReplayMenu(TGameform& g) {
 void ReplayMenuKey(TGameform& g, int key) {
   if (MoveSelection(g.menu.MenuItem, key, kRows)) return;
   if (g.menu.MenuItem == kRowDemo) SelectDemo(g, key);
-  if (key == kKeyEnter && g.menu.MenuItem == kRowStart &&
-      !Entry(g.menu.DemoList, g.menu.DemoIndex).empty()) {
+  const std::string demo = Entry(g.menu.DemoList, g.menu.DemoIndex);
+  if (key == kKeyEnter && g.menu.MenuItem == kRowStart && !demo.empty()) {
     g.Replaying = 1;
     g.menu.MenuItem = 1;
-    world::StartReplay(g);  // it switches to the match, or back to the main menu
+    world::StartReplay(g, {demo});  // it switches to the match, or back to the main menu
     return;
   }
   if (key == kKeyEsc) Enter(g, game::gsMainMenu, 3);

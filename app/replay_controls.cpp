@@ -91,48 +91,27 @@ void ShowStill(TGameform& g) {
   FlipScreen(g);
 }
 
-// Runs match frames until the target without drawing, sound or flip.
-void RunSilently(TGameform& g, int64_t target) {
+// A jump: match frames until the target without drawing, sound or flip,
+// from the replay's start again when it goes back.  The restart leaves no
+// trace outside the world; the generator is put back where it stood when
+// the replay began.
+void JumpSilently(TGameform& g, int64_t target, bool from_start) {
   game::ReplayControlState& c = g.replay_controls;
   platform::Surface screen(0, 0);  // every draw clips to nothing
   std::swap(g.surface, screen);
   platform::AudioDevice* device = g.snd.Device();
   g.snd.SetDevice(nullptr);
   c.mode = Mode::kSilent;
+  if (from_start) {
+    const uint8_t camera = g.settings.cameratype;  // the player's choice, not the start's
+    world::StartReplay(g, {c.demo_entry, /*silent=*/true});
+    g.settings.cameratype = camera;
+    g.rng.Seed(c.start_seed);
+  }
   while (Running(g) && static_cast<int64_t>(g.MatchFrames) < target) MatchFrame(g);
   c.mode = Mode::kShown;
   g.snd.SetDevice(device);
   std::swap(g.surface, screen);
-}
-
-// The replay from its start again, as StartReplay does it, but without
-// leaving a trace outside the world: the menus, the console, the limits
-// and the name typed for a recording stay as they were.
-void RestartSilently(TGameform& g) {
-  game::ReplayControlState& c = g.replay_controls;
-  std::vector<std::string> demos = std::exchange(g.menu.DemoList, {c.demo_entry});
-  const int demo_index = std::exchange(g.menu.DemoIndex, 0);
-  const std::string record_name = g.menu.RecordDemoName;
-  const int32_t timelimit = g.settings.timelimit, fraglimit = g.settings.fraglimit;
-  const uint8_t camera = g.settings.cameratype;  // the player's choice, not the start's
-  game::ConsoleState console = g.console;
-  platform::AudioDevice* device = g.snd.Device();
-  g.snd.SetDevice(nullptr);
-  c.mode = Mode::kSilent;
-
-  g.Replaying = 1;
-  world::StartReplay(g);
-
-  c.mode = Mode::kShown;
-  g.snd.SetDevice(device);
-  g.console = std::move(console);
-  g.settings.timelimit = timelimit;
-  g.settings.fraglimit = fraglimit;
-  g.settings.cameratype = camera;
-  g.menu.RecordDemoName = record_name;
-  g.menu.DemoList = std::move(demos);
-  g.menu.DemoIndex = demo_index;
-  g.rng.Seed(c.start_seed);
 }
 
 void StepOneFrame(TGameform& g) {
@@ -196,8 +175,7 @@ void SeekReplay(TGameform& g, int64_t frame) {
   const int64_t target = std::clamp<int64_t>(frame, 1, std::max<int64_t>(c.total_frames, 1));
   const int64_t now = static_cast<int64_t>(g.MatchFrames);
   if (target == now || !Running(g)) return;
-  if (target < now) RestartSilently(g);
-  RunSilently(g, target - 1);
+  JumpSilently(g, target - 1, /*from_start=*/target < now);
   c.line_ticks = kJumpLineTicks;
   if (Running(g)) StepOneFrame(g);  // the frame landed on is drawn and shown
   c.quarters = 0;

@@ -115,10 +115,9 @@ bool SetPlayerField(world::Tplayer& p, const std::string& field, int64_t value) 
 bool StartOnMap(TGameform& g, const std::string& map_name) {
   for (size_t i = 0; i < g.menu.MapList.size(); ++i) {
     if (g.menu.MapList[i] == map_name) {
-      g.menu.MapIndex = static_cast<int>(i);
       g.menu.MenuItem = 1;
       g.GameState = game::gsMatch;
-      world::StartMatch(g);
+      world::StartMatch(g, static_cast<int>(i));
       return true;
     }
   }

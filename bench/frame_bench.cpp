@@ -105,7 +105,7 @@ void BM_DemoReplay(benchmark::State& state, const char* demo) {
     g.menu.DemoList = {demo};
     g.menu.DemoIndex = 0;
     g.Replaying = 1;
-    world::StartReplay(g);
+    world::StartReplay(g, {demo});
     if (g.GameState != game::gsMatch) {
       state.SkipWithError("the demo did not start");
       return;

@@ -25,7 +25,7 @@ void BM_ReplaySilentRun(benchmark::State& state, const char* demo) {
   g.menu.DemoList = {demo};
   g.menu.DemoIndex = 0;
   g.Replaying = 1;
-  world::StartReplay(g);
+  world::StartReplay(g, {demo});
   app::SeekReplay(g, 1);
   const int64_t last = app::ReplayTotalFrames(g);
   if (g.GameState != game::gsMatch || last < 2) {

@@ -37,9 +37,8 @@ inline bool StartMatchOn(game::TGameform& g, const std::string& map_file) {
   for (size_t i = 0; i < g.menu.MapList.size(); ++i)
     if (g.menu.MapList[i] == map_file) index = static_cast<int>(i);
   if (index < 0) return false;
-  g.menu.MapIndex = index;
   g.GameState = game::gsMatch;
-  world::StartMatch(g);
+  world::StartMatch(g, index);
   return g.world.map != nullptr;
 }
 

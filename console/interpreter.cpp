@@ -41,6 +41,13 @@ void ExecuteLine(game::TGameform& g, const std::string& line) {
   console.InputLine = "]";
 }
 
+void ExecuteLineQuietly(game::TGameform& g, const std::string& line) {
+  std::vector<std::string>& lines = g.console.ConsoleLines;
+  const size_t shown = lines.size();
+  RunCommands(g, CutWords(line));
+  lines.resize(shown);
+}
+
 std::vector<std::string> SplitScriptLines(const std::string& text) {
   std::vector<std::string> lines;
   size_t start = 0;
@@ -91,6 +98,9 @@ void RunScript(game::TGameform& g, const std::string& name) {
   }
 }
 
-void InstallHooks(game::TGameform& g) { g.hooks.run_console_line = ExecuteLine; }
+void InstallHooks(game::TGameform& g) {
+  g.hooks.run_console_line = ExecuteLine;
+  g.hooks.run_console_line_quietly = ExecuteLineQuietly;
+}
 
 }  // namespace console

@@ -3,7 +3,8 @@
 // Callers: the console page (the typed line), start-up ("]exec config"),
 // the match key F4 ("]exec slow"), match and replay start and shutdown
 // ("astoprecord"), replay start (the model lines).  Every line is echoed
-// into ConsoleLines and CommandHistory before it acts; commands never fail.
+// into ConsoleLines and CommandHistory before it acts, except the quiet
+// lines of a silent replay restart; commands never fail.
 #pragma once
 
 #include <cstdint>
@@ -28,7 +29,11 @@ constexpr int64_t kMaxScriptLines = 20000;
 // Executes one line; its first character is the prompt position and is
 // skipped whatever it is.
 void ExecuteLine(game::TGameform& g, const std::string& line);
-// Lets the game run console lines (game::Hooks::run_console_line).
+// The same commands without echo or history; the console lines they add
+// are dropped again (a silent replay restart).
+void ExecuteLineQuietly(game::TGameform& g, const std::string& line);
+// Lets the game run console lines (game::Hooks::run_console_line and
+// run_console_line_quietly).
 void InstallHooks(game::TGameform& g);
 // The number reader of every numeric setting.
 int32_t ParseSetting(const std::string& text, int32_t low, int32_t high);

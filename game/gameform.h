@@ -148,6 +148,9 @@ class TGameform {
   void RunConsoleLine(const std::string& line) {
     if (hooks.run_console_line) hooks.run_console_line(*this, line);
   }
+  void RunConsoleLineQuietly(const std::string& line) {
+    if (hooks.run_console_line_quietly) hooks.run_console_line_quietly(*this, line);
+  }
   int Random(int n) { return rng.Random(n); }
 
   platform::Backend& backend;

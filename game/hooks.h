@@ -13,6 +13,9 @@ struct Hooks {
   // Runs one console line as if typed, echo included: the stop-recording
   // line of a match start, the model lines of a replay start.
   void (*run_console_line)(TGameform& g, const std::string& line) = nullptr;
+  // The same commands leaving no trace on the console: no echo, no history,
+  // nothing they print.  A silent replay restart runs its lines this way.
+  void (*run_console_line_quietly)(TGameform& g, const std::string& line) = nullptr;
   // A console command of network play (host, connect, ...), with its
   // argument lowered and as typed.
   void (*network_command)(TGameform& g, const std::string& command, const std::string& argument,

@@ -184,9 +184,8 @@ class FuzzGame {
     game::TGameform& g = *game_;
     for (size_t i = 0; i < g.menu.MapList.size(); ++i) {
       if (g.menu.MapList[i] != map) continue;
-      g.menu.MapIndex = static_cast<int>(i);
       g.GameState = game::gsMatch;
-      world::StartMatch(g);
+      world::StartMatch(g, static_cast<int>(i));
       return g.GameState == game::gsMatch && g.MatchActive;
     }
     return false;

@@ -109,11 +109,14 @@ void ListDemos(game::TGameform& g) {
   g.menu.DemoIndex = 0;
 }
 
-std::string SelectedDemoPath(const game::TGameform& g) {
-  static const std::string kNone;
-  const std::string& name = EntryOr(g.menu.DemoList, g.menu.DemoIndex, kNone);
+std::string DemoPath(const game::TGameform& g, const std::string& name) {
   if (!IsSafeDemoName(name)) return "";
   return g.DataPath("demos/" + name);
+}
+
+std::string SelectedDemoPath(const game::TGameform& g) {
+  static const std::string kNone;
+  return DemoPath(g, EntryOr(g.menu.DemoList, g.menu.DemoIndex, kNone));
 }
 
 bool ReadSelectedDemoHeader(game::TGameform& g, DemoHeader* header) {

@@ -1,12 +1,14 @@
 // Demo files (.kdm): recording, listing and frame-by-frame replay.
 #pragma once
 
-#include <cstdint>
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
-namespace game { class TGameform; }
+namespace game {
+class TGameform;
+}
 
 namespace world {
 
@@ -63,7 +65,10 @@ DemoRecord DecodeDemoRecord(const uint8_t in[kDemoRecordSize]);
 // A recording name that stays a plain file name inside demos/: not empty,
 // no path separators, not "..", no NUL or other control characters.
 bool IsSafeDemoName(const std::string& name);
-// baseru/demos/<DemoList[DemoIndex]>, or empty when there is no safe entry.
+// baseru/demos/<name> (the home folder's when it has one), or empty when
+// the name is not safe.
+std::string DemoPath(const game::TGameform& g, const std::string& name);
+// DemoPath of DemoList[DemoIndex], or empty when there is no such entry.
 std::string SelectedDemoPath(const game::TGameform& g);
 
 // Rebuilds DemoList from baseru/demos/*.kdm (name order); DemoIndex := 0.
@@ -85,10 +90,25 @@ std::FILE* CreateDemoWithHead(game::TGameform& g, const std::string& name, const
 // "stoprecord" and the end of a match at a limit: closes the recording's
 // file, clears RecordingName and RecordDemoName.
 void StopRecording(game::TGameform& g);
-// Called by the replay menu after it has set Replaying to 1.  A map not in
-// MapList, or one that fails to load, returns to the main menu; a file
-// shorter than its header and tables ends on the statistics screen.
-void StartReplay(game::TGameform& g);
+// What a replay start is told.  The replay menu, the tools and the tests
+// start a demo afresh; the replay controls restart the running one for a
+// backward jump, silently.
+struct ReplayStart {
+  std::string demo;  // a DemoList entry: the file in demos/
+  // A restart of the running replay from its first frame, which only the
+  // world notices: the menus (but MapIndex, which names the map to load)
+  // and the limits stay as they are, the console lines run without a
+  // trace on the console, no sound plays, and a failure shows only as the
+  // notice.
+  bool silent = false;
+};
+
+// Called by the replay menu after it has set Replaying to 1, and by the
+// replay controls.  A map not in MapList, or one that fails to load,
+// returns to the main menu; a file shorter than its header and tables ends
+// on the statistics screen.  A fresh start forgets the recording name
+// typed in the new-game menu and sets the limits from the menu's.
+void StartReplay(game::TGameform& g, const ReplayStart& start);
 // The same replay start for a match streamed over the network: the header
 // and the three tables (303 bytes) come from the host, not a file.
 void StartStreamReplay(game::TGameform& g, const DemoHeader& header,

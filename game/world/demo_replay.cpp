@@ -8,14 +8,14 @@
 #include <algorithm>
 #include <memory>
 
-#include "game/gameform.h"
 #include "game/combat/damage.h"
 #include "game/combat/weapons.h"
-#include "platform/file_access.h"
-#include "platform/text_codec.h"
+#include "game/gameform.h"
 #include "game/world/demo.h"
 #include "game/world/geometry.h"
 #include "game/world/match_start.h"
+#include "platform/file_access.h"
+#include "platform/text_codec.h"
 
 namespace world {
 
@@ -45,6 +45,25 @@ void ReplayFailed(game::TGameform& g, const std::string& reason_cp1251) {
   EndReplayAtFileEnd(g);
 }
 
+// A failure at the start, for the player to see.  A silent restart leaves
+// the console as it was, so only the notice tells.
+void TellStartFailure(game::TGameform& g, bool silent, const std::string& reason_cp1251) {
+  if (silent) {
+    g.notice.Show(reason_cp1251);
+  } else {
+    g.Report(reason_cp1251);
+  }
+}
+
+// The start's console lines; a silent restart leaves no trace of them.
+void RunStartLine(game::TGameform& g, bool silent, const std::string& line) {
+  if (silent) {
+    g.RunConsoleLineQuietly(line);
+  } else {
+    g.RunConsoleLine(line);
+  }
+}
+
 // Not a replay after all: back to the main menu with nothing open.
 void RefuseReplay(game::TGameform& g) {
   CloseDemoFile(g);
@@ -54,8 +73,8 @@ void RefuseReplay(game::TGameform& g) {
 }
 
 // Step 5 of the replay start: the header and the three tables.
-bool ReadHeaderAndTables(game::TGameform& g) {
-  const std::string path = SelectedDemoPath(g);
+bool ReadHeaderAndTables(game::TGameform& g, const std::string& demo) {
+  const std::string path = DemoPath(g, demo);
   g.demo.file = path.empty() ? nullptr : platform::OpenRegularFile(path);
   if (!g.demo.file) return false;
   uint8_t data[kDemoHeaderSize + kDemoTablesSize];
@@ -76,10 +95,10 @@ int FindRecordedMap(const game::TGameform& g) {
   return -1;
 }
 
-void LoadRecordedModel(game::TGameform& g, int number, const std::string& model) {
+void LoadRecordedModel(game::TGameform& g, bool silent, int number, const std::string& model) {
   std::string line = (number == 1 ? "]p1model " : "]p2model ") + model;
   if (line.size() > kModelLineMax) line.resize(kModelLineMax);
-  g.RunConsoleLine(line);
+  RunStartLine(g, silent, line);
 }
 
 // A replayed position stays on the map, where every live frame leaves a
@@ -130,24 +149,26 @@ DemoRecord BuildRecord(game::TGameform& g, int n) {
 namespace {
 
 // Steps 1 to 4 of the replay start, shared by demo files and streams.
-void PrepareReplay(game::TGameform& g) {
+void PrepareReplay(game::TGameform& g, bool silent) {
   g.world.SpawnIndex = g.world.DeathAnimIndex = g.world.SpreadIndex = 0;
   g.GameState = game::gsMatch;
   g.Replaying = 1;
-  g.RunConsoleLine("astoprecord");
+  RunStartLine(g, silent, "astoprecord");
   CloseDemoFile(g);  // an earlier replay's file
   ResetWorld(g);
   g.demo.RecordingName.clear();
-  g.menu.RecordDemoName.clear();
-  g.settings.timelimit = g.settings.MenuTimeLimit;
-  g.settings.fraglimit = g.settings.MenuFragLimit;
+  if (!silent) {
+    g.menu.RecordDemoName.clear();
+    g.settings.timelimit = g.settings.MenuTimeLimit;
+    g.settings.fraglimit = g.settings.MenuFragLimit;
+  }
   g.demo.frames_read = 0;
   g.demo.angle_high[1] = g.demo.angle_high[2] = false;
   ++g.MatchSerial;
 }
 
 // Steps 6 to 9, once the header and the tables are in place.
-void BeginReplay(game::TGameform& g) {
+void BeginReplay(game::TGameform& g, bool silent) {
   const int map_index = FindRecordedMap(g);
   if (map_index < 0) {
     g.notice.Show(platform::Cp1251("Нет карты демо: ") + g.demo.header.map);
@@ -161,7 +182,7 @@ void BeginReplay(game::TGameform& g) {
   auto map = std::make_unique<Tmap>();
   std::string error;
   if (!map->Load(g, &error)) {
-    g.Report(error);
+    TellStartFailure(g, silent, error);
     g.MatchActive = 0;
     RefuseReplay(g);
     return;
@@ -173,35 +194,34 @@ void BeginReplay(game::TGameform& g) {
   g.world.map = std::move(map);
   g.world.Frags1 = g.world.Frags2 = 0;
 
-  LoadRecordedModel(g, 1, g.demo.header.p1model);
-  LoadRecordedModel(g, 2, g.demo.header.p2model);
+  LoadRecordedModel(g, silent, 1, g.demo.header.p1model);
+  LoadRecordedModel(g, silent, 2, g.demo.header.p2model);
   PlaceStartingPlayers(g);
-  g.PlaySound("respawn");
+  if (!silent) g.PlaySound("respawn");
 }
 
 }  // namespace
 
-void StartReplay(game::TGameform& g) {
-  PrepareReplay(g);
+void StartReplay(game::TGameform& g, const ReplayStart& start) {
+  PrepareReplay(g, start.silent);
   g.demo.header = DemoHeader();
-  if (!ReadHeaderAndTables(g)) {
-    ReplayFailed(
-        g, platform::Cp1251("Демо повреждено или не читается: ") +
-               (g.menu.DemoIndex >= 0 && g.menu.DemoIndex < static_cast<int>(g.menu.DemoList.size())
-                    ? g.menu.DemoList[g.menu.DemoIndex]
-                    : std::string()));
+  if (!ReadHeaderAndTables(g, start.demo)) {
+    TellStartFailure(g, start.silent,
+                     platform::Cp1251("Демо повреждено или не читается: ") + start.demo);
+    EndReplayAtFileEnd(g);
     return;
   }
-  BeginReplay(g);
+  BeginReplay(g, start.silent);
 }
 
-void StartStreamReplay(game::TGameform& g, const DemoHeader& header, const uint8_t tables[kDemoTablesSize]) {
-  PrepareReplay(g);
+void StartStreamReplay(game::TGameform& g, const DemoHeader& header,
+                       const uint8_t tables[kDemoTablesSize]) {
+  PrepareReplay(g, /*silent=*/false);
   g.demo.header = header;
   std::copy(tables, tables + 101, g.world.SpawnTable);
   std::copy(tables + 101, tables + 202, g.world.DeathAnimTable);
   std::copy(tables + 202, tables + 303, g.world.SpreadTable);
-  BeginReplay(g);
+  BeginReplay(g, /*silent=*/false);
 }
 
 void ReadDemoFrame(game::TGameform& g) {

@@ -10,13 +10,13 @@
 #include <memory>
 #include <string>
 
-#include "game/gameform.h"
 #include "game/combat/frame_steps.h"
-#include "platform/text_codec.h"
+#include "game/gameform.h"
 #include "game/world/demo.h"
 #include "game/world/geometry.h"
 #include "game/world/map.h"
 #include "game/world/player.h"
+#include "platform/text_codec.h"
 
 namespace world {
 namespace {
@@ -101,7 +101,8 @@ uint8_t StartCamera(const game::TGameform& g, const Tmap& map) {
   return g.settings.sharedview == 1 && larger ? game::kSharedViewCamera : 0;
 }
 
-void StartMatch(game::TGameform& g) {
+void StartMatch(game::TGameform& g, int map_index) {
+  g.menu.MapIndex = map_index;
   std::unique_ptr<Tmap> map = LoadSelectedMap(g);
   if (!map) {
     g.GameState = game::gsNewGame;

@@ -87,7 +87,7 @@ TEST(Notices, DemoThatCannotBeReplayedSaysSo) {
   const NoticeSeen seen = Notice(dir, "", 1, [](game::TGameform& g) {
     g.menu.DemoList = {"short.kdm"};
     g.menu.DemoIndex = 0;
-    world::StartReplay(g);
+    world::StartReplay(g, {"short.kdm"});
   });
   EXPECT_TRUE(StartsWith(seen.text, platform::Cp1251("Демо повреждено или не читается: short.kdm")))
       << seen.text;

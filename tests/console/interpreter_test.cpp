@@ -176,6 +176,21 @@ TEST_F(ConsoleTest, PromptCharacterIsSkippedWhateverItIs) {
   EXPECT_EQ(g->console.ConsoleLines, (std::vector<std::string>{"]fraglimit 3", "]"}));
 }
 
+// A silent replay restart runs its lines this way: they act, and the
+// console shows nothing of them.
+TEST_F(ConsoleTest, AQuietLineActsWithoutATrace) {
+  Run("p1name Before");
+  g->console.InputLine = "]half typ";
+  const game::ConsoleState before = g->console;
+  console::ExecuteLineQuietly(*g, "]p1name After");
+  console::ExecuteLineQuietly(*g, "]fraglimit");  // a query's answer is dropped too
+  EXPECT_EQ(g->settings.p1name, "After");
+  EXPECT_EQ(g->console.ConsoleLines, before.ConsoleLines);
+  EXPECT_EQ(g->console.CommandHistory, before.CommandHistory);
+  EXPECT_EQ(g->console.HistoryIndex, before.HistoryIndex);
+  EXPECT_EQ(g->console.InputLine, "]half typ");
+}
+
 TEST_F(ConsoleTest, SoundSwitchesTheDevice) {
   Run("sound 0");
   EXPECT_FALSE(backend.Recorder().Running());

@@ -139,7 +139,7 @@ inline bool StartUpAndReplay(game::TGameform& g, const std::string& name, uint32
   g.menu.DemoList = {name};
   g.menu.DemoIndex = 0;
   g.Replaying = 1;
-  world::StartReplay(g);
+  world::StartReplay(g, {name});
   return true;
 }
 

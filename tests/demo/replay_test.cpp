@@ -76,7 +76,7 @@ class Replay : public ::testing::Test {
     game.g.menu.DemoIndex = 0;
     game.g.Replaying = 1;
     game.g.GameState = game::gsReplayMenu;
-    world::StartReplay(game.g);
+    world::StartReplay(game.g, {"d.kdm"});
   }
 
   std::vector<std::string>& Played() { return game.backend.Recorder().Played(); }

@@ -49,7 +49,7 @@ class Game {
   void StartMatch() {
     g.menu.MapIndex = 0;
     g.GameState = game::gsMatch;
-    world::StartMatch(g);
+    world::StartMatch(g, 0);
   }
 
   testing_support::TestDataDir dir;

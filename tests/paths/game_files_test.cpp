@@ -71,7 +71,7 @@ TEST_F(InstalledGame, WritesOnlyTheHomeFolder) {
   const std::string shot = app::TakeScreenshot(g);
   ASSERT_FALSE(shot.empty());
   g.menu.RecordDemoName = "mine";
-  world::StartMatch(g);
+  world::StartMatch(g, g.menu.MapIndex);
   g.GameState = game::gsMatch;
   for (int frame = 0; frame < 40; ++frame) app::TimeTimer(g);
   app::FormDestroy(g);
@@ -116,9 +116,8 @@ TEST_F(InstalledGame, PlaysThePlayersOwnMapsModelsDemosAndScripts) {
   console::ExecuteLine(g, "]p1model mine-grunt");
   EXPECT_EQ(g.settings.p1model, own_model);
 
-  g.menu.MapIndex = own_map;
   g.menu.RecordDemoName = "own";
-  world::StartMatch(g);
+  world::StartMatch(g, own_map);
   ASSERT_TRUE(g.world.map);
   for (int frame = 0; frame < 20; ++frame) app::TimeTimer(g);
   world::StopRecording(g);
@@ -129,7 +128,7 @@ TEST_F(InstalledGame, PlaysThePlayersOwnMapsModelsDemosAndScripts) {
   EXPECT_GE(IndexOf(g.menu.DemoList, "shipped.kdm"), 0) << "shipped demos stay listed";
   g.menu.DemoIndex = demo;
   g.Replaying = 1;
-  world::StartReplay(g);
+  world::StartReplay(g, {"own.kdm"});
   EXPECT_EQ(g.MatchActive, 1) << "the replay found its map in the home folder";
   EXPECT_EQ(g.menu.MapList[g.menu.MapIndex], "own.kmp");
 }

@@ -170,7 +170,7 @@ TEST_F(FramePixels, ShippedDemosReplayAsBefore) {
     g.menu.DemoList = demos;
     g.menu.DemoIndex = static_cast<int>(d);
     g.Replaying = 1;
-    world::StartReplay(g);
+    world::StartReplay(g, {demos[d]});
     ASSERT_EQ(g.GameState, game::gsMatch) << demos[d];
     // Every frame at first, then every fifth, to keep the file small.
     for (int f = 0; f < 1500 && g.GameState == game::gsMatch; ++f) {

@@ -38,12 +38,14 @@ std::vector<uint8_t> SmallKmp() {
   return file;
 }
 
+constexpr int kSmallMap = 0, kMissingMap = 1;  // in MapList
+
 class MatchStartTest : public PlayersTest {
  protected:
   MatchStartTest() {
     WriteFile(g.DataPath("maps/small.kmp"), SmallKmp());
     g.menu.MapList = {"small.kmp", "missing.kmp"};
-    g.menu.MapIndex = 0;
+    g.menu.MapIndex = kSmallMap;
     g.GameState = game::gsMatch;  // the new-game menu sets it before the start
   }
 };
@@ -60,7 +62,7 @@ TEST_F(MatchStartTest, BuildsAFreshWorldWithBothPlayersAtSpawnPoints) {
   g.settings.MenuTimeLimit = g.settings.timelimit = 3;
   world::Rng expected_rng = g.rng;
 
-  world::StartMatch(g);
+  world::StartMatch(g, kSmallMap);
 
   ASSERT_NE(g.world.map, nullptr);
   EXPECT_EQ(g.world.map->Items[3][4].Kind, 21);
@@ -99,9 +101,9 @@ TEST_F(MatchStartTest, BuildsAFreshWorldWithBothPlayersAtSpawnPoints) {
 }
 
 TEST_F(MatchStartTest, TwoStartsMakeNewTables) {
-  world::StartMatch(g);
+  world::StartMatch(g, kSmallMap);
   std::vector<uint8_t> first(g.world.SpawnTable, g.world.SpawnTable + 101);
-  world::StartMatch(g);
+  world::StartMatch(g, kSmallMap);
   std::vector<uint8_t> second(g.world.SpawnTable, g.world.SpawnTable + 101);
   EXPECT_NE(first, second);
 }
@@ -120,7 +122,7 @@ TEST_F(MatchStartTest, EmptiesThePoolsCooldownsDeathsAndGibbedFlags) {
   g.world.Gibbed1 = 1;
   g.world.Gibbed2 = 1;
 
-  world::StartMatch(g);
+  world::StartMatch(g, kSmallMap);
 
   EXPECT_EQ(g.combat.RocketPool.used[3], 0);
   EXPECT_EQ(g.combat.RocketPool.object[3], nullptr);
@@ -136,7 +138,7 @@ TEST_F(MatchStartTest, EmptiesThePoolsCooldownsDeathsAndGibbedFlags) {
 }
 
 TEST_F(MatchStartTest, AMapThatCannotBeLoadedLeavesTheOldWorld) {
-  world::StartMatch(g);
+  world::StartMatch(g, kSmallMap);
   world::Tmap* map = g.world.map.get();
   world::Tplayer* p1 = g.world.Player(1);
   g.world.Frags1 = 5;
@@ -146,8 +148,7 @@ TEST_F(MatchStartTest, AMapThatCannotBeLoadedLeavesTheOldWorld) {
   const uint8_t spawn_entry = g.world.SpawnTable[50];
   const size_t lines = g.console.ConsoleLines.size();
 
-  g.menu.MapIndex = 1;
-  world::StartMatch(g);
+  world::StartMatch(g, kMissingMap);
 
   EXPECT_EQ(g.world.map.get(), map);
   EXPECT_EQ(g.world.Player(1), p1);
@@ -164,8 +165,7 @@ TEST_F(MatchStartTest, AMapThatCannotBeLoadedLeavesTheOldWorld) {
 
 TEST_F(MatchStartTest, AFailedFirstStartLeavesNoMatch) {
   g.world.map.reset();
-  g.menu.MapIndex = 1;
-  world::StartMatch(g);
+  world::StartMatch(g, kMissingMap);
   EXPECT_EQ(g.MatchActive, 0);
   EXPECT_EQ(g.world.map, nullptr);
   EXPECT_EQ(g.world.Player(1), nullptr);
@@ -176,7 +176,7 @@ TEST_F(MatchStartTest, ARecordingCreatesTheDemoAndResetsTheDisplay) {
   fs::create_directories(g.DataPath("demos"));
   g.menu.RecordDemoName = "first";
   g.bits_per_pixel = 8;
-  world::StartMatch(g);
+  world::StartMatch(g, kSmallMap);
   EXPECT_EQ(g.demo.RecordingName, "first");
   EXPECT_TRUE(fs::exists(g.DataPath("demos/first.kdm")));
   EXPECT_EQ(backend.BitsPerPixel(), 8);

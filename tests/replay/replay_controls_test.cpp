@@ -46,7 +46,7 @@ class ReplayControls : public ::testing::Test {
     g.menu.DemoList = {"shipped.kdm"};
     g.menu.DemoIndex = 0;
     g.Replaying = 1;
-    world::StartReplay(g);
+    world::StartReplay(g, {"shipped.kdm"});
     ASSERT_EQ(g.GameState, game::gsMatch);
   }
   void Tick(int n = 1) {
@@ -170,6 +170,26 @@ TEST_F(ReplayControls, JumpsStayInsideTheDemoAndRunSilently) {
   EXPECT_EQ(g.MatchFrames, 1u);
 }
 
+// The restart of a jump back replays the demo that was started, whatever
+// the menus hold by then, and leaves them and the console as they were.
+TEST_F(ReplayControls, AJumpBackLeavesTheMenusAndTheConsoleAlone) {
+  PlayTo(500);
+  g.menu.DemoList = {"a.kdm", "shipped.kdm", "b.kdm"};
+  g.menu.DemoIndex = 2;
+  g.menu.RecordDemoName = "typed";
+  g.console.InputLine = "]half typ";
+  const game::ConsoleState console = g.console;
+  Key(kPageUp);
+  EXPECT_EQ(g.MatchFrames, 100u);
+  EXPECT_EQ(g.GameState, game::gsMatch);
+  EXPECT_EQ(g.menu.DemoList, (std::vector<std::string>{"a.kdm", "shipped.kdm", "b.kdm"}));
+  EXPECT_EQ(g.menu.DemoIndex, 2);
+  EXPECT_EQ(g.menu.RecordDemoName, "typed");
+  EXPECT_EQ(g.console.ConsoleLines, console.ConsoleLines);
+  EXPECT_EQ(g.console.CommandHistory, console.CommandHistory);
+  EXPECT_EQ(g.console.InputLine, "]half typ");
+}
+
 TEST_F(ReplayControls, ProgressLineOnlyWhilePausedOrNotAtRealTime) {
   PlayTo(200);
   const std::vector<platform::Pixel16> plain = Screen();
@@ -234,7 +254,7 @@ TEST_F(ReplayControls, AJumpShowsTheProgressLineForTwoSeconds) {
 }
 
 TEST_F(ReplayControls, LiveMatchesKeepTheirKeys) {
-  world::StartMatch(g);
+  world::StartMatch(g, g.menu.MapIndex);
   ASSERT_EQ(g.Replaying, 0);
   Tick(10);
   for (int key : {kSpace, kPlus, kMinus, kPageUp, kPageDown, kHome, kRight}) {

@@ -70,7 +70,7 @@ class ReplayKeysInEveryCamera : public ::testing::TestWithParam<std::tuple<fs::p
     g.menu.DemoList = {"case.kdm"};
     g.menu.DemoIndex = 0;
     g.Replaying = 1;
-    world::StartReplay(g);
+    world::StartReplay(g, {"case.kdm"});
     ASSERT_EQ(g.GameState, game::gsMatch);
     if (camera() <= kOther) Key(kF6 + camera());
     if (camera() == kShared) Key(kF9);  // a map that fits the screen starts in camera 0

@@ -106,7 +106,7 @@ bool ToolReplay::Start(const std::string& path, platform::AudioDevice* sound) {
   g.menu.DemoList = {entry};
   g.menu.DemoIndex = 0;
   g.Replaying = 1;
-  world::StartReplay(g);
+  world::StartReplay(g, {entry});
   if (g.GameState == game::gsMainMenu) {
     std::fprintf(stderr, "kbtool demo: the map '%s' is not in the maps folder\n",
                  Utf8(g.demo.header.map).c_str());
