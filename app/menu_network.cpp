@@ -118,7 +118,7 @@ int RowY(int row) {
 // moves to "играть за игрока 2", a step from "смотреть".
 void Pick(TGameform& g, size_t game) {
   if (game >= g.menu.NetLanAddresses.size()) return;
-  g.menu.NetAddress = g.menu.NetLanAddresses[game];
+  g.settings.netaddress = g.menu.NetLanAddresses[game];
   g.menu.MenuItem = kJoin;
 }
 

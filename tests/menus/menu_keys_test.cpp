@@ -68,7 +68,7 @@ const std::vector<KeyCase>& Cases() {
       {"network down 8 wraps", game::gsNetwork, 8, kDown, NoSetup, game::gsNetwork, 1, NoCheck},
       {"network up 1 to a game", game::gsNetwork, 1, kUp, OneLanGame, game::gsNetwork, 9, NoCheck},
       {"network enter on a game", game::gsNetwork, 9, kEnter, OneLanGame, game::gsNetwork, 5,
-       [](const TGameform& g) { EXPECT_EQ(g.menu.NetAddress, "10.0.0.5:27961"); }},
+       [](const TGameform& g) { EXPECT_EQ(g.settings.netaddress, "10.0.0.5:27961"); }},
       // New-match menu.
       {"new up 1 wraps", game::gsNewGame, 1, kUp, NoSetup, game::gsNewGame, 7, NoCheck},
       {"new down 7 wraps", game::gsNewGame, 7, kDown, NoSetup, game::gsNewGame, 1, NoCheck},
