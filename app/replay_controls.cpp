@@ -121,6 +121,10 @@ void StepOneFrame(TGameform& g) {
 
 }  // namespace
 
+const platform::Surface& ShownFrameWithoutLine(const TGameform& g) {
+  return LineVisible(g.replay_controls) ? g.replay_controls.clean_frame : g.surface;
+}
+
 int64_t ReplayTotalFrames(const TGameform& g) { return g.replay_controls.total_frames; }
 
 std::string ReplayProgressText(const TGameform& g) {

@@ -38,6 +38,8 @@ bool ShowReplayFrame(TGameform& g);
 // Runs the replay to the given frame (at least 1, at most the file's
 // frames) and shows that frame.  Back means a silent restart.
 void SeekReplay(TGameform& g, int64_t frame);
+// The frame last shown, without the progress line drawn over it.
+const platform::Surface& ShownFrameWithoutLine(const TGameform& g);
 // Frames of the running replay's file.
 int64_t ReplayTotalFrames(const TGameform& g);
 // The progress line's text: "m:ss / m:ss   x1/4   пауза" (Windows-1251).

@@ -238,7 +238,7 @@ TEST_F(ReplayControls, AJumpShowsTheProgressLineForTwoSeconds) {
   auto line_shown = [&] {
     return !std::equal(g.surface.Pixels() + bottom,
                        g.surface.Pixels() + g.surface.Width() * g.surface.Height(),
-                       g.replay_controls.clean_frame.Pixels() + bottom);
+                       app::ShownFrameWithoutLine(g).Pixels() + bottom);
   };
   for (int key : {kPageDown, kPageUp, kHome}) {
     SCOPED_TRACE(key);

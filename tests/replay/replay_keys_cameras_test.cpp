@@ -91,7 +91,7 @@ class ReplayKeysInEveryCamera : public ::testing::TestWithParam<std::tuple<fs::p
       }
     }
   }
-  Shown Now() { return {app::DumpJson(g, 0), ScreenHash(g.replay_controls.clean_frame)}; }
+  Shown Now() { return {app::DumpJson(g, 0), ScreenHash(app::ShownFrameWithoutLine(g))}; }
 
   // Straight play at real time, every frame as shown, F9 pressed after
   // frame `f9` in the F9 case.
