@@ -57,7 +57,11 @@ TEST(GreedySpectator, TheHostKeepsItsPaceAndMemoryAndThePlayerStays) {
   ASSERT_EQ(host.Wait(seconds(30)), 0) << host.Errors();
   ASSERT_EQ(client.Wait(seconds(30)), 0) << client.Errors();
   EXPECT_GT(baseline, 0);
+#ifndef __SANITIZE_ADDRESS__
+  // AddressSanitizer keeps freed memory in quarantine, so the host's size
+  // says nothing about its queues there; the Release pass measures it.
   EXPECT_LT(worst - baseline, 10 * 1024) << "KB the host grew by";
+#endif
   // Its hundreds of requests got it one transfer at most, never restarted.
   ASSERT_FALSE(greedy.Lines().empty());
   int requests = 0, chunks = 0, dropped = 0;
