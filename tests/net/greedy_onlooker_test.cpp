@@ -1,4 +1,4 @@
-// A hostile spectator written with python3-enet (tests/net/greedy_spectator.py)
+// A hostile spectator written with python3-enet (tests/net/greedy_onlooker.py)
 // beside a real player, against a host process: it asks for the map every
 // 25 ms and acknowledges only every two seconds.  The host keeps its
 // pace and its memory, and the player keeps playing.
@@ -24,7 +24,7 @@ long ResidentKb(pid_t pid) {
   return -1;
 }
 
-TEST(GreedySpectator, TheHostKeepsItsPaceAndMemoryAndThePlayerStays) {
+TEST(GreedyOnlooker, TheHostKeepsItsPaceAndMemoryAndThePlayerStays) {
   constexpr int kFrames = 480;  // twelve seconds at the game's 25 ms timer
   net_test::NetGameDir host_dir({"arena.kmp"}), client_dir({"arena.kmp"});
   host_dir.Write("host.txt", "2 start arena.kmp\n" + std::to_string(kFrames) + " dump\n" +
@@ -45,7 +45,7 @@ TEST(GreedySpectator, TheHostKeepsItsPaceAndMemoryAndThePlayerStays) {
   const long baseline = ResidentKb(host.Pid());
   const auto started = std::chrono::steady_clock::now();
   net_test::Tool greedy("/usr/bin/python3",
-                        {std::string(KB_SOURCE_DIR) + "/tests/net/greedy_spectator.py",
+                        {std::string(KB_SOURCE_DIR) + "/tests/net/greedy_onlooker.py",
                          std::to_string(port), host_dir.Path("maps/arena.kmp"), "8"},
                         host_dir.Path("greedy.out"));
   long worst = baseline;

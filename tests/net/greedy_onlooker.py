@@ -4,7 +4,7 @@ own encoder: it says hello as a spectator, then asks for the map every
 25 ms and services its link (so acknowledges anything) only every two
 seconds.  Stops by itself after the given seconds; prints what it got.
 
-usage: greedy_spectator.py PORT MAP_FILE SECONDS
+usage: greedy_onlooker.py PORT MAP_FILE SECONDS
 """
 import struct
 import sys
