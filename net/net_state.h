@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "net/packets.h"
+#include "net/port_forward.h"
 #include "net/session.h"
 
 namespace net {
@@ -84,6 +85,11 @@ struct NetState {
   std::optional<MatchStart> head;
   std::vector<Frame> history;
   std::string map_bytes;  // the streamed map, for transfers
+  // The router's forwarding of the game port, and what the player has
+  // been told of it (kAsking: nothing yet).
+  std::unique_ptr<PortForward> forward;
+  Clock::time_point hosting_since = Clock::now();
+  ForwardStage forward_told = ForwardStage::kAsking;
 
   // Client.
   Role client_role = Role::kPlayer;
