@@ -33,15 +33,16 @@ std::string FriendsAddressLine(const game::TGameform& g) {
       return head + platform::Cp1251("спрашиваем роутер...");
     case ForwardStage::kForwarded:
       if (status.public_address.empty())
-        return head + platform::Cp1251("роутер не назвал свой адрес, порт ") + PortText(*s) +
-               platform::Cp1251(" проброшен (") + status.method + ")";
-      return head + status.public_address + ":" + PortText(*s) + " (" + status.method + ")";
+        return head + platform::Cp1251("неизвестен, порт проброшен (") + status.method + ")";
+      // Friends cannot reach a private address: another router stands in front.
+      return head + status.public_address + ":" + PortText(*s) + " (" +
+             (IsPrivateAddress(status.public_address) ? platform::Cp1251("двойной NAT")
+                                                      : status.method) +
+             ")";
     case ForwardStage::kRefused:
-      return head + platform::Cp1251("роутер отказал, пробросьте UDP-порт ") + PortText(*s) +
-             platform::Cp1251(" вручную");
+      return head + platform::Cp1251("роутер отказал, пробросьте порт вручную");
     case ForwardStage::kNoRouter:
-      return head + platform::Cp1251("роутер не ответил, пробросьте UDP-порт ") + PortText(*s) +
-             platform::Cp1251(" вручную");
+      return head + platform::Cp1251("роутер не ответил, пробросьте порт вручную");
   }
   return {};
 }
@@ -56,8 +57,7 @@ void TellForwarding(game::TGameform& g, NetState& s) {
   const std::string port = PortText(s);
   switch (stage) {
     case ForwardStage::kForwarded:
-      ShowNotice(g, platform::Cp1251("Роутер пробросил порт ") + port + " (" + status.method +
-                        platform::Cp1251("), ") + FriendsAddressLine(g));
+      ShowNotice(g, platform::Cp1251("Порт проброшен, ") + FriendsAddressLine(g));
       break;
     case ForwardStage::kRefused:
       ShowNotice(g, platform::Cp1251("Роутер отказался пробросить UDP-порт ") + port +

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <thread>
 
 namespace net {
@@ -56,12 +57,31 @@ RouterChoice ChoiceFromEnvironment() {
   return choice;
 }
 
-// Workers still running, so that the process's end can wait for their
-// removals.  Never freed: a worker may outlive main.
+// Workers still running, by the order they started: a worker talks to
+// the router only once every older one has ended, so that a host started
+// again on the same port is never undone by the removal of the one before.
+// The process's end waits for their removals.  Never freed: a worker may
+// outlive main.
 struct Workers {
   std::mutex mutex;
   std::condition_variable changed;
-  int running = 0;
+  std::set<uint64_t> running;
+  uint64_t next = 0;
+
+  uint64_t Enter() {
+    std::lock_guard<std::mutex> lock(mutex);
+    running.insert(next);
+    return next++;
+  }
+  void Leave(uint64_t worker) {
+    std::lock_guard<std::mutex> lock(mutex);
+    running.erase(worker);
+    changed.notify_all();
+  }
+  void WaitForOlder(uint64_t worker) {
+    std::unique_lock<std::mutex> lock(mutex);
+    changed.wait(lock, [&] { return *running.begin() == worker; });
+  }
 };
 
 Workers& RunningWorkers() {
@@ -73,7 +93,7 @@ struct WaitForWorkersAtExit {
   ~WaitForWorkersAtExit() {
     Workers& w = RunningWorkers();
     std::unique_lock<std::mutex> lock(w.mutex);
-    w.changed.wait_for(lock, kRemovalWait, [&] { return w.running == 0; });
+    w.changed.wait_for(lock, kRemovalWait, [&] { return w.running.empty(); });
   }
 } wait_for_workers_at_exit;
 
@@ -109,9 +129,8 @@ class UpnpRouter : public Router {
                                                  router->lan_, sizeof router->lan_)
                               : 0;
     freeUPNPDevlist(devices);
-    if (found == 1) return router;
-    if (found != 0) FreeUPNPUrls(&router->urls_);  // a device, but no connected gateway
-    return nullptr;
+    // 2 and 3: a device, but no connected Internet gateway.
+    return found == 1 ? std::move(router) : nullptr;
   }
   ~UpnpRouter() override { FreeUPNPUrls(&urls_); }
 
@@ -216,6 +235,16 @@ std::unique_ptr<Router> FindRouter(const RouterChoice& choice) {
 
 }  // namespace
 
+bool IsPrivateAddress(const std::string& dotted) {
+  in_addr address{};
+  if (inet_pton(AF_INET, dotted.c_str(), &address) != 1) return false;
+  const uint32_t a = ntohl(address.s_addr);
+  const auto in = [a](uint32_t network, int bits) {
+    return (a >> (32 - bits)) == (network >> (32 - bits));
+  };
+  return in(0x0A000000, 8) || in(0xAC100000, 12) || in(0xC0A80000, 16) || in(0x64400000, 10);
+}
+
 struct PortForward::Shared {
   std::mutex mutex;
   std::condition_variable stop_asked;
@@ -266,15 +295,11 @@ PortForward::PortForward(uint16_t port) : port_(port), shared_(std::make_shared<
   if (choice.off) return;
   shared_->status.stage = ForwardStage::kAsking;
   Workers& workers = RunningWorkers();
-  {
-    std::lock_guard<std::mutex> lock(workers.mutex);
-    ++workers.running;
-  }
-  std::thread([shared = shared_, port, choice, &workers] {
-    Work(shared, port, choice);
-    std::lock_guard<std::mutex> lock(workers.mutex);
-    --workers.running;
-    workers.changed.notify_all();
+  const uint64_t worker = workers.Enter();
+  std::thread([shared = shared_, port, choice, &workers, worker] {
+    workers.WaitForOlder(worker);
+    if (!shared->Stopping()) Work(shared, port, choice);
+    workers.Leave(worker);
   }).detach();
 }
 

@@ -41,6 +41,10 @@ struct ForwardStatus {
   std::string public_address;  // dotted IPv4, when the router told it
 };
 
+// A dotted IPv4 address of a private or carrier-grade NAT range: a router
+// that says its public address is one stands behind another router.
+bool IsPrivateAddress(const std::string& dotted);
+
 class PortForward {
  public:
   // Starts the worker for UDP `port`.

@@ -9,6 +9,9 @@ usage: fake_router.py MODE SECONDS
           WANIPConnection actions AddPortMapping, DeletePortMapping and
           GetExternalIPAddress (public address 203.0.113.7)
   refuse  the same gateway, refusing every AddPortMapping (error 718)
+  double  the same gateway behind the provider's NAT: its public address
+          is 100.64.1.2
+  slow    the same gateway, answering each request 0.2 s after it came
   silent  takes TCP connections and never answers
   natpmp  a NAT-PMP gateway on UDP 127.0.0.1:5351 (the protocol's port)
 """
@@ -65,11 +68,14 @@ def argument(body, name):
 
 class Gateway(http.server.BaseHTTPRequestHandler):
     refuse = False
+    public_address = PUBLIC_ADDRESS
+    delay = 0
 
     def log_message(self, *args):
         pass
 
     def reply(self, status, text):
+        time.sleep(self.delay)
         data = text.encode()
         self.send_response(status)
         self.send_header("Content-Type", 'text/xml; charset="utf-8"')
@@ -103,13 +109,15 @@ class Gateway(http.server.BaseHTTPRequestHandler):
         elif action == "GetExternalIPAddress":
             self.reply(200, ENVELOPE % ('<u:GetExternalIPAddressResponse xmlns:u="%s">'
                                         "<NewExternalIPAddress>%s</NewExternalIPAddress>"
-                                        "</u:GetExternalIPAddressResponse>" % (SERVICE, PUBLIC_ADDRESS)))
+                                        "</u:GetExternalIPAddressResponse>" % (SERVICE, self.public_address)))
         else:
             self.reply(500, ENVELOPE % "<s:Fault><faultcode>s:Client</faultcode></s:Fault>")
 
 
-def serve_upnp(end, refuse):
-    Gateway.refuse = refuse
+def serve_upnp(end, mode):
+    Gateway.refuse = mode == "refuse"
+    Gateway.public_address = "100.64.1.2" if mode == "double" else PUBLIC_ADDRESS
+    Gateway.delay = 0.2 if mode == "slow" else 0
     server = http.server.HTTPServer(("127.0.0.1", 0), Gateway)
     server.timeout = 0.1
     say(str(server.server_address[1]))
@@ -167,8 +175,8 @@ def serve_natpmp(end):
 def main():
     mode, seconds = sys.argv[1], float(sys.argv[2])
     end = time.monotonic() + seconds
-    if mode in ("upnp", "refuse"):
-        serve_upnp(end, mode == "refuse")
+    if mode in ("upnp", "refuse", "double", "slow"):
+        serve_upnp(end, mode)
     elif mode == "silent":
         serve_silent(end)
     elif mode == "natpmp":

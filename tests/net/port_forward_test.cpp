@@ -49,6 +49,16 @@ class FakeRouter {
       if (Clock::now() > deadline) return false;
     }
   }
+  // What it was asked, in order, once it has been asked `count` things or
+  // `limit` has passed.
+  std::vector<std::string> Asked(size_t count = 0, milliseconds limit = milliseconds(0)) const {
+    const auto deadline = Clock::now() + limit;
+    for (;; std::this_thread::sleep_for(milliseconds(20))) {
+      auto lines = tool_.Lines();
+      if (!lines.empty()) lines.erase(lines.begin());
+      if (lines.size() >= count || Clock::now() > deadline) return lines;
+    }
+  }
   std::string Log() const {
     std::string all;
     for (const std::string& line : tool_.Lines()) all += line + "\n";
@@ -105,22 +115,29 @@ std::string Netstatus(net_test::Game& game) {
   return all;
 }
 
+std::string WithPort(std::string text, const std::string& port) {
+  const size_t at = text.find("{port}");
+  return at == std::string::npos ? text : text.replace(at, 6, port);
+}
+
 struct AnsweringRouter {
   const char* mode;
   bool upnp;            // else NAT-PMP at 127.0.0.1
   bool forwards;        // else it refuses
   const char* notice;   // said once
-  const char* friends;  // netstatus's line, before the port
-  const char* friends_end;
+  const char* friends;  // netstatus's line; {port} stands for the port
 };
 
 TEST(PortForward, TheRouterIsAskedWhenHostingStartsAndTheForwardingRemovedWhenItStops) {
   const AnsweringRouter routers[] = {
-      {"upnp", true, true, "Роутер пробросил порт", "адрес для друзей: 203.0.113.7:", " (UPnP)"},
-      {"natpmp", false, true, "Роутер пробросил порт",
-       "адрес для друзей: 203.0.113.7:", " (NAT-PMP)"},
+      {"upnp", true, true, "Порт проброшен, адрес для друзей",
+       "адрес для друзей: 203.0.113.7:{port} (UPnP)"},
+      {"natpmp", false, true, "Порт проброшен, адрес для друзей",
+       "адрес для друзей: 203.0.113.7:{port} (NAT-PMP)"},
+      {"double", true, true, "Порт проброшен, адрес для друзей",
+       "адрес для друзей: 100.64.1.2:{port} (двойной NAT)"},
       {"refuse", true, false, "Роутер отказался пробросить UDP-порт",
-       "адрес для друзей: роутер отказал, пробросьте UDP-порт ", " вручную"},
+       "адрес для друзей: роутер отказал, пробросьте порт вручную"},
   };
   for (const AnsweringRouter& r : routers) {
     SCOPED_TRACE(r.mode);
@@ -140,9 +157,7 @@ TEST(PortForward, TheRouterIsAskedWhenHostingStartsAndTheForwardingRemovedWhenIt
     ASSERT_TRUE(run.first_said) << router.Log();
     EXPECT_EQ(LinesSaying(game.g, r.notice), 1) << "said once";
     EXPECT_EQ(LinesSaying(game.g, "Роутер не ответил"), 0);
-    EXPECT_NE(
-        Netstatus(game).find(platform::Cp1251(r.friends) + p + platform::Cp1251(r.friends_end)),
-        std::string::npos)
+    EXPECT_NE(Netstatus(game).find(WithPort(platform::Cp1251(r.friends), p)), std::string::npos)
         << Netstatus(game);
     const std::string asked = "add UDP " + p + " " + p;
     EXPECT_TRUE(
@@ -156,6 +171,60 @@ TEST(PortForward, TheRouterIsAskedWhenHostingStartsAndTheForwardingRemovedWhenIt
     EXPECT_EQ(router.Heard("delete UDP " + p, milliseconds(r.forwards ? 5000 : 500)), r.forwards)
         << router.Log();
   }
+}
+
+// Whether the router forwards the port after what it was asked.
+bool ForwardedAfter(const std::vector<std::string>& asked, const std::string& port) {
+  bool forwarded = false;
+  for (const std::string& line : asked) {
+    if (line.rfind("add UDP " + port + " ", 0) == 0) forwarded = true;
+    if (line == "delete UDP " + port) forwarded = false;
+  }
+  return forwarded;
+}
+
+// Hosting again on the same port (a second "создать игру", or two at once)
+// removes the old forwarding before the new one is made, never after it.
+TEST(PortForward, HostingAgainOnThePortKeepsItForwarded) {
+  net_test::Game game;
+  // It answers 0.2 s late: a host stopped meanwhile has its request under way.
+  FakeRouter router("slow", game.dir.Path("router.out"));
+  const int router_port = router.Port();
+  ASSERT_GT(router_port, 0) << router.Log();
+  RouterSetting setting("http://127.0.0.1:" + std::to_string(router_port) + "/rootDesc.xml");
+  const uint16_t port = net_test::TestPort(4);
+  const std::string p = std::to_string(port);
+  const char* notice = "Порт проброшен, адрес для друзей";
+  const auto host_until_said = [&](int times) {
+    const auto deadline = Clock::now() + seconds(5);
+    while (LinesSaying(game.g, notice) < times && Clock::now() < deadline)
+      HostFor(game.g, milliseconds(100), notice);
+  };
+  std::string error;
+  for (int start = 1; start <= 2; ++start) {
+    ASSERT_TRUE(net::StartHost(game.g, port, &error)) << error;
+    host_until_said(start);
+    ASSERT_EQ(LinesSaying(game.g, notice), start) << router.Log();
+  }
+  const std::string added = "add UDP " + p + " " + p + " 127.0.0.1", removed = "delete UDP " + p;
+  EXPECT_EQ(router.Asked(), (std::vector<std::string>{added, removed, added}));
+
+  // Again while the router has the forwarding's request and not yet
+  // answered it: the forwarding it makes is undone before the next host
+  // asks for its own.
+  ASSERT_TRUE(net::StartHost(game.g, port, &error)) << error;
+  router.Asked(router.Asked().size() + 1, milliseconds(5000));
+  ASSERT_TRUE(net::StartHost(game.g, port, &error)) << error;
+  host_until_said(3);
+  ASSERT_EQ(LinesSaying(game.g, notice), 3) << router.Log();
+  HostFor(game.g, milliseconds(1000), notice);  // a late removal would come by now
+  EXPECT_TRUE(ForwardedAfter(router.Asked(), p)) << router.Log();
+  EXPECT_EQ(router.Asked().back(), added) << router.Log();
+
+  net::Stop(game.g);
+  const size_t before = router.Asked().size();
+  EXPECT_EQ(router.Asked(before + 1, milliseconds(5000)).back(), removed);
+  EXPECT_FALSE(ForwardedAfter(router.Asked(), p)) << router.Log();
 }
 
 struct SilentRouter {
@@ -200,14 +269,25 @@ TEST(PortForward, WhenNoRouterAnswersTheHostSaysSoOnceAndHostsOn) {
     EXPECT_LT(run.longest_tick, milliseconds(500));
     EXPECT_EQ(found, 1u) << "the host answers while the router is asked";
     EXPECT_NE(Netstatus(game).find(
-                  platform::Cp1251("адрес для друзей: роутер не ответил, пробросьте UDP-порт ") +
-                  std::to_string(port)),
+                  platform::Cp1251("адрес для друзей: роутер не ответил, пробросьте порт вручную")),
               std::string::npos)
         << Netstatus(game);
     const auto stopping = Clock::now();
     net::Stop(game.g);
     EXPECT_LT(Clock::now() - stopping, milliseconds(500));
   }
+}
+
+TEST(PortForward, APrivatePublicAddressMeansAnotherRouterInFront) {
+  const std::pair<const char*, bool> cases[] = {
+      {"203.0.113.7", false},    {"10.0.0.1", true},       {"9.255.255.255", false},
+      {"172.16.0.1", true},      {"172.31.255.255", true}, {"172.32.0.1", false},
+      {"192.168.1.1", true},     {"192.169.0.1", false},   {"100.64.0.1", true},
+      {"100.127.255.255", true}, {"100.128.0.1", false},   {"", false},
+      {"not an address", false},
+  };
+  for (const auto& [address, is_private] : cases)
+    EXPECT_EQ(net::IsPrivateAddress(address), is_private) << address;
 }
 
 // Tests and the programs they run never ask a real router (KB_ROUTER=none,
