@@ -22,9 +22,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// A UPnP search waits this long for answers; NAT-PMP, tried after it,
-// gets what is left of kRouterWait and a little more, so that a slow
-// router still forwards (the game has said by then that none answered).
+// A UPnP search waits this long for answers, NAT-PMP (tried after it)
+// this long for each answer.  A router slower than kRouterWait still
+// forwards the port, after the game has said that none answered.
 constexpr int kUpnpSearchMs = 1200;
 constexpr auto kNatPmpWait = std::chrono::milliseconds(2500);
 // NAT-PMP forwards for a lifetime; the worker renews at half of it.
