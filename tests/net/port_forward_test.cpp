@@ -227,6 +227,35 @@ TEST(PortForward, HostingAgainOnThePortKeepsItForwarded) {
   EXPECT_FALSE(ForwardedAfter(router.Asked(), p)) << router.Log();
 }
 
+// The game ends with its process (the window closed while hosting): the
+// forwarding is removed before the process is gone.
+TEST(PortForward, AHostProgramThatEndsRemovesItsForwardingFirst) {
+  net_test::NetGameDir dir({"arena.kmp"});
+  dir.Write("host.txt", "2 start arena.kmp\n80 quit\n");
+  FakeRouter router("upnp", dir.Path("router.out"));
+  const int router_port = router.Port();
+  ASSERT_GT(router_port, 0) << router.Log();
+  RouterSetting setting("http://127.0.0.1:" + std::to_string(router_port) + "/rootDesc.xml");
+  const uint16_t port = net_test::TestPort(4);
+  const std::string p = std::to_string(port);
+  net_test::Tool host({"run", "--data", dir.Root(), "--host", p, "--events", dir.Path("host.txt")},
+                      dir.Path("host.out"));
+  // The host runs its script once player 2 is there.
+  net_test::RawPeer player;
+  std::string error;
+  ASSERT_TRUE(player.session.Connect("127.0.0.1", port, &error)) << error;
+  const auto deadline = Clock::now() + seconds(10);
+  while (player.peer == 0 && Clock::now() < deadline) {
+    player.Poll();
+    std::this_thread::sleep_for(milliseconds(10));
+  }
+  ASSERT_NE(player.peer, 0u) << host.Errors();
+  player.Send(net::Hello{});
+  ASSERT_EQ(host.Wait(seconds(30)), 0) << host.Errors();
+  const std::string added = "add UDP " + p + " " + p + " 127.0.0.1", removed = "delete UDP " + p;
+  EXPECT_EQ(router.Asked(), (std::vector<std::string>{added, removed})) << router.Log();
+}
+
 struct SilentRouter {
   const char* what;
   const char* mode;  // the fake's mode, or none: a port nobody listens on
