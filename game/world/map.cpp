@@ -217,7 +217,7 @@ void DrawBackground(game::TGameform& g, const Tmap& map) {
     if (tx > 0) tx -= kTileStep;
     if (ty > 0) ty -= kTileStep;
   } else if (g.settings.cameratype == game::kSharedViewCamera) {
-    // The shared view draws the whole map at once, onto a map-sized picture.
+    // The shared view draws the whole map at once: the surface stands for it.
     columns = (g.surface.Width() + kTileStep - 1) / kTileStep;
     rows = (g.surface.Height() + kTileStep - 1) / kTileStep;
   }
