@@ -24,7 +24,7 @@ constexpr platform::Pixel16 kDividerPixel = 0x2104;  // dark grey
 int Clamp(int v, int low, int high) { return std::max(low, std::min(v, high)); }
 
 // The view of width x height around the map point (cx, cy), kept inside
-// the world picture.
+// the world.
 View ViewAround(int cx, int cy, int width, int height, int world_w, int world_h,
                 platform::Rect screen) {
   View v;
@@ -34,7 +34,7 @@ View ViewAround(int cx, int cy, int width, int height, int world_w, int world_h,
   return v;
 }
 
-// The part of the world picture a view shows.
+// The part of the world a view shows.
 platform::Rect MapRectOf(const View& v) {
   return {v.map_x, v.map_y, v.map_x + v.screen.right - v.screen.left,
           v.map_y + v.screen.bottom - v.screen.top};

@@ -33,9 +33,9 @@ SharedViews ComputeSharedViews(double x1, double y1, double x2, double y2, int m
                                int map_height, bool split);
 
 // Camera step of the match frame for camera type 3: chooses the views and
-// makes the world picture the back surface.
+// makes the back surface stand for the world, keeping only the views.
 void BeginSharedView(TGameform& g);
-// After the world and its effects: the views onto the screen.  Does
+// After the world and its effects: the screen again, and the divider.  Does
 // nothing unless BeginSharedView ran.
 void EndSharedView(TGameform& g);
 // The map behind the statistics and console screens, in the current view.
