@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
-#include <utility>
 #include <vector>
 
 #include "game/gameform.h"
@@ -26,7 +24,7 @@ constexpr platform::Pixel16 kDividerPixel = 0x2104;  // dark grey
 int Clamp(int v, int low, int high) { return std::max(low, std::min(v, high)); }
 
 // The view of width x height around the map point (cx, cy), kept inside
-// the world picture.
+// the world.
 View ViewAround(int cx, int cy, int width, int height, int world_w, int world_h,
                 platform::Rect screen) {
   View v;
@@ -36,29 +34,10 @@ View ViewAround(int cx, int cy, int width, int height, int world_w, int world_h,
   return v;
 }
 
-// The part of the world picture a view shows.
+// The part of the world a view shows.
 platform::Rect MapRectOf(const View& v) {
   return {v.map_x, v.map_y, v.map_x + v.screen.right - v.screen.left,
           v.map_y + v.screen.bottom - v.screen.top};
-}
-
-// Clipped to both pictures: a view is computed from the map while the
-// screen may be any size (a replay's silent frames draw into an empty one).
-void CopyView(const platform::Surface& world, const View& v, platform::Surface& screen) {
-  const int left = std::max(v.screen.left, 0);
-  const int top = std::max(v.screen.top, 0);
-  const int right =
-      std::min({v.screen.right, screen.Width(), v.screen.left + world.Width() - v.map_x});
-  const int bottom =
-      std::min({v.screen.bottom, screen.Height(), v.screen.top + world.Height() - v.map_y});
-  if (v.map_x < 0 || v.map_y < 0 || right <= left || bottom <= top) return;
-  for (int row = top; row < bottom; ++row) {
-    const platform::Pixel16* from =
-        world.Pixels() + static_cast<size_t>(v.map_y + row - v.screen.top) * world.Width() +
-        v.map_x + (left - v.screen.left);
-    platform::Pixel16* to = screen.Pixels() + static_cast<size_t>(row) * screen.Width() + left;
-    std::memcpy(to, from, static_cast<size_t>(right - left) * sizeof(platform::Pixel16));
-  }
 }
 
 }  // namespace
@@ -97,24 +76,22 @@ void BeginSharedView(TGameform& g) {
   // A back surface without pixels (a replay's silent frames) stays: those
   // frames draw nothing, in this camera as in the others.
   if (g.surface.Width() == 0 || g.surface.Height() == 0) return;
-  const int world_w = std::max(map->Width, kW), world_h = std::max(map->Height, kH);
-  if (s.world.Width() != world_w || s.world.Height() != world_h)
-    s.world = platform::Surface(world_w, world_h);
-  // Only the views are copied out: the world is drawn where they look.
-  std::vector<platform::Rect> seen;
-  for (int i = 0; i < s.views.count; ++i) seen.push_back(MapRectOf(s.views.views[i]));
-  s.world.SetVisible(seen);
-  // The canvas keeps drawing into g.surface, which now holds the world.
-  std::swap(g.surface, s.world);
+  // The world is drawn where the views look, straight into their places on
+  // the screen.
+  std::vector<platform::Surface::Window> windows;
+  for (int i = 0; i < s.views.count; ++i) {
+    const View& v = s.views.views[i];
+    windows.push_back({MapRectOf(v), v.screen.left, v.screen.top});
+  }
+  g.surface.ShowWindows(std::max(map->Width, kW), std::max(map->Height, kH), windows);
   s.drawing = true;
 }
 
 void EndSharedView(TGameform& g) {
   game::SharedViewState& s = g.shared_view;
   if (!s.drawing) return;
-  std::swap(g.surface, s.world);
+  g.surface.ShowAll();
   s.drawing = false;
-  for (int i = 0; i < s.views.count; ++i) CopyView(s.world, s.views.views[i], g.surface);
   if (s.views.count == 2) g.surface.FillRect({kHalfW - 1, 0, kHalfW + 1, kH}, kDividerPixel);
 }
 

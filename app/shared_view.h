@@ -2,14 +2,15 @@
 // of the two players, or two side-by-side halves when they are too far
 // apart to share the screen.
 //
-// The match frame draws the whole world once, at camera offset (0, 0), into
-// a map-sized picture (BeginSharedView swaps it in as the back surface),
-// and EndSharedView copies the view rectangles onto the screen with a thin
-// divider between halves.  Every camera therefore runs the same drawing
-// code, and the world is moved and drawn exactly once a frame: the random
-// choices of the drawing (smoke) do not depend on where the players stand.
-// The picture is told which parts the views show, so the drawers draw only
-// there: the frame costs what a screen costs, not what the map does.
+// The match frame draws the whole world once, at camera offset (0, 0), as
+// if onto a map-sized picture: BeginSharedView makes the back surface stand
+// for the world, keeping only the view rectangles, each in its place on the
+// screen (Surface::ShowWindows), and EndSharedView makes it the screen again
+// and draws a thin divider between halves.  Every camera therefore runs the
+// same drawing code, and the world is moved and drawn exactly once a frame:
+// the random choices of the drawing (smoke) do not depend on where the
+// players stand.  The drawers draw only where the views look, straight onto
+// the screen: the frame costs what a screen costs, not what the map does.
 // The HUD and the full-screen texts are drawn afterwards, on the screen.
 #pragma once
 
@@ -32,9 +33,9 @@ SharedViews ComputeSharedViews(double x1, double y1, double x2, double y2, int m
                                int map_height, bool split);
 
 // Camera step of the match frame for camera type 3: chooses the views and
-// makes the world picture the back surface.
+// makes the back surface stand for the world, keeping only the views.
 void BeginSharedView(TGameform& g);
-// After the world and its effects: the views onto the screen.  Does
+// After the world and its effects: the screen again, and the divider.  Does
 // nothing unless BeginSharedView ran.
 void EndSharedView(TGameform& g);
 // The map behind the statistics and console screens, in the current view.

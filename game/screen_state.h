@@ -76,9 +76,8 @@ struct SharedViews {
 };
 
 struct SharedViewState {
-  platform::Surface world{0, 0};  // the whole map, drawn at offset (0, 0)
   SharedViews views;
-  bool drawing = false;  // the world picture is the back surface now
+  bool drawing = false;  // the back surface stands for the whole world now
 };
 
 // --- controllers ---

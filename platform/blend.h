@@ -50,6 +50,26 @@ inline void BlendRow(Pixel16* out, const uint8_t* opacity, int count, Pixel16 co
   }
 }
 
+// A row of sprite pixels over a row at one opacity of 1..254, pixel by
+// pixel as BlendPixel16 (the same rounding, in 16-bit lanes the compiler
+// vectorises); with kKeyed the sprite's `key` pixels leave the row alone.
+template <bool kKeyed>
+inline void BlendSpriteRow(Pixel16* out, const Pixel16* sprite, int count, int opacity,
+                           Pixel16 key) {
+  const uint16_t a = static_cast<uint16_t>(opacity), keep = static_cast<uint16_t>(255 - opacity);
+  for (int i = 0; i < count; ++i) {
+    const uint16_t s = sprite[i], d = out[i];
+    uint16_t r = static_cast<uint16_t>((s >> 11) * a + (d >> 11) * keep + 127);
+    uint16_t g = static_cast<uint16_t>(((s >> 5) & 63) * a + ((d >> 5) & 63) * keep + 127);
+    uint16_t b = static_cast<uint16_t>((s & 31) * a + (d & 31) * keep + 127);
+    r = static_cast<uint16_t>((r + 1 + (r >> 8)) >> 8);
+    g = static_cast<uint16_t>((g + 1 + (g >> 8)) >> 8);
+    b = static_cast<uint16_t>((b + 1 + (b >> 8)) >> 8);
+    const Pixel16 mixed = static_cast<Pixel16>((r << 11) | (g << 5) | b);
+    out[i] = !kKeyed || s != key ? mixed : d;
+  }
+}
+
 // One colour at one opacity over many pixels: the colour's share is
 // computed once.
 class Blender {

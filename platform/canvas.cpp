@@ -181,15 +181,15 @@ void Canvas::TextOut(int x, int y, const std::string& text_cp1251) {
     surface_.FillRect({x, y, x + text->width, y + height}, ToPixel16(brush_color_));
   }
   const Pixel16 ink = ToPixel16(font_color_);
-  surface_.ForEachVisible({x, y, x + text->width, y + text->height}, [&](const Rect& clip) {
-    for (int row = clip.top; row < clip.bottom; ++row) {
-      const uint8_t* alpha = text->alpha.data() + static_cast<size_t>(row - y) * text->width;
-      Pixel16* out = surface_.Pixels() + static_cast<size_t>(row) * surface_.Width();
-      const int from = std::max(clip.left, x + text->ink_begin[row - y]);
-      const int to = std::min(clip.right, x + text->ink_end[row - y]);
-      if (from < to) BlendRow(out + from, alpha + (from - x), to - from, ink);
-    }
-  });
+  surface_.ForEachVisible(
+      {x, y, x + text->width, y + text->height}, [&](const Rect& clip, const Surface::Kept& kept) {
+        for (int row = clip.top; row < clip.bottom; ++row) {
+          const uint8_t* alpha = text->alpha.data() + static_cast<size_t>(row - y) * text->width;
+          const int from = std::max(clip.left, x + text->ink_begin[row - y]);
+          const int to = std::min(clip.right, x + text->ink_end[row - y]);
+          if (from < to) BlendRow(kept.At(from, row), alpha + (from - x), to - from, ink);
+        }
+      });
 }
 
 int Canvas::TextWidth(const std::string& text_cp1251) {

@@ -23,6 +23,7 @@ struct Frame {
   int width = 0, height = 0;
   bool keyed = false;  // transparent pixels are skipped
   Pixel16 key = 0;
+  Picture::Box ink;  // inside the frame; see-through all round it
 };
 
 bool FrameOf(const Picture& picture, int pattern, Frame* frame) {
@@ -34,7 +35,10 @@ bool FrameOf(const Picture& picture, int pattern, Frame* frame) {
   frame->height = std::min(picture.PatternHeight(), picture.Height() - oy);
   frame->keyed = picture.Transparent() && !picture.Opaque();
   frame->key = ToPixel16(picture.TransparentColor());
-  return frame->width > 0 && frame->height > 0;
+  const Picture::Box ink = picture.InkBox(pattern);
+  frame->ink = {std::max(ink.left, 0), std::max(ink.top, 0), std::min(ink.right, frame->width),
+                std::min(ink.bottom, frame->height)};
+  return frame->ink.left < frame->ink.right && frame->ink.top < frame->ink.bottom;
 }
 
 // Exact sine and cosine on the quarter turns, so that upright and
@@ -134,30 +138,63 @@ class SpanWalker {
       SpanOf<false, int64_t>(frame_, out, first, last, fu, fv, step_u_, step_v_, put);
   }
 
+  // The source pixels of a span of `count` pixels, into `to`.
+  void Gather(Pixel16* to, int count, int64_t fu, int64_t fv) const {
+    if (narrow_)
+      GatherOf<int32_t>(to, count, static_cast<int32_t>(fu), static_cast<int32_t>(fv),
+                        static_cast<int32_t>(step_u_), static_cast<int32_t>(step_v_));
+    else
+      GatherOf<int64_t>(to, count, fu, fv, step_u_, step_v_);
+  }
+
+  // put_row(out, source pixels, n) over the span, a chunk at a time: a row
+  // operation the compiler can vectorise, after a plain gathering loop.
+  template <class PutRow>
+  void DrawRows(Pixel16* out, int count, int64_t fu, int64_t fv, PutRow put_row) const {
+    constexpr int kChunk = 256;
+    Pixel16 source[kChunk];
+    for (int done = 0; done < count; done += kChunk) {
+      const int n = std::min(kChunk, count - done);
+      Gather(source, n, fu + step_u_ * done, fv + step_v_ * done);
+      put_row(out + done, source, n);
+    }
+  }
+
+  const Frame& frame() const { return frame_; }
+
  private:
+  template <class Int>
+  void GatherOf(Pixel16* to, int count, Int fu, Int fv, Int step_u, Int step_v) const {
+    const Pixel16* origin = frame_.origin;
+    const Int stride = frame_.stride;
+    for (int i = 0; i < count; ++i, fu += step_u, fv += step_v)
+      to[i] = origin[(fv >> 16) * stride + (fu >> 16)];
+  }
+
   const Frame& frame_;
   int64_t step_u_, step_v_;
   bool narrow_ = false;
 };
 
-// The t of a0 + d*t inside [0, limit), narrowing [*t0, *t1]; `inverse` is
+// The t of a0 + d*t inside [low, high), narrowing [*t0, *t1]; `inverse` is
 // 1/d, worked out once a sprite (a row pays two multiplications, not two
 // divisions).  The caller trims the span exactly afterwards, so the last
 // bit of the quotient does not matter.
 struct AxisSpan {
-  double d, inverse, limit;
+  double d, inverse, low, high;
   bool flat;  // d is 0: the whole row is inside or outside
 
-  AxisSpan(double d, double limit) : d(d), inverse(0), limit(limit), flat(std::fabs(d) < 1e-12) {
+  AxisSpan(double d, double low, double high)
+      : d(d), inverse(0), low(low), high(high), flat(std::fabs(d) < 1e-12) {
     if (!flat) inverse = 1 / d;
   }
 
   void Narrow(double a0, double* t0, double* t1) const {
     if (flat) {
-      if (a0 < 0 || a0 >= limit) *t1 = *t0 - 1;  // empty
+      if (a0 < low || a0 >= high) *t1 = *t0 - 1;  // empty
       return;
     }
-    double ta = -a0 * inverse, tb = (limit - a0) * inverse;
+    double ta = (low - a0) * inverse, tb = (high - a0) * inverse;
     if (ta > tb) std::swap(ta, tb);
     *t0 = std::max(*t0, ta);
     *t1 = std::min(*t1, tb);
@@ -166,35 +203,47 @@ struct AxisSpan {
 
 constexpr double kFixed = 65536.0;
 
+struct Bounds {
+  double min_x, max_x, min_y, max_y;
+};
+
+// The box around the rectangle [u0, u1] x [v0, v1] turned by (c, s).
+Bounds RotatedBounds(double c, double s, double u0, double u1, double v0, double v1) {
+  Bounds b{1e300, -1e300, 1e300, -1e300};
+  for (double u : {u0, u1}) {
+    for (double v : {v0, v1}) {
+      const double rx = c * u - s * v, ry = s * u + c * v;
+      b.min_x = std::min(b.min_x, rx);
+      b.max_x = std::max(b.max_x, rx);
+      b.min_y = std::min(b.min_y, ry);
+      b.max_y = std::max(b.max_y, ry);
+    }
+  }
+  return b;
+}
+
 // Maps every destination pixel of the rotated, scaled frame back to its
-// source pixel and hands the visible ones to put(destination, source).
-template <class Put>
+// source pixel and hands each row's span of them to
+// span(walker, first destination pixel, count, fu, fv), with the 16.16
+// source position of the first.
+template <class Span>
 void DrawTransformed(Surface& surface, const Frame& frame, int x, int y, int width, int height,
-                     double cx, double cy, int angle, Put put) {
+                     double cx, double cy, int angle, Span span) {
   if (width <= 0 || height <= 0 || !std::isfinite(cx) || !std::isfinite(cy)) return;
   double c, s;
   TurnOf(angle, &c, &s);
   const double px = cx * width, py = cy * height;
 
   // Bounding box of the rotated rectangle around (x, y).
-  double min_x = 1e300, max_x = -1e300, min_y = 1e300, max_y = -1e300;
-  for (double u : {-px, width - px}) {
-    for (double v : {-py, height - py}) {
-      const double rx = c * u - s * v, ry = s * u + c * v;
-      min_x = std::min(min_x, rx);
-      max_x = std::max(max_x, rx);
-      min_y = std::min(min_y, ry);
-      max_y = std::max(max_y, ry);
-    }
-  }
+  const Bounds box = RotatedBounds(c, s, -px, width - px, -py, height - py);
   // Clamped in floating point first, so far-off boxes never overflow int.
   const auto clamp = [](double v, int limit) {
     return static_cast<int>(std::min<double>(std::max(v, 0.0), limit));
   };
-  const int x0 = clamp(std::floor(x + min_x), surface.Width());
-  const int x1 = clamp(std::ceil(x + max_x), surface.Width());
-  const int y0 = clamp(std::floor(y + min_y), surface.Height());
-  const int y1 = clamp(std::ceil(y + max_y), surface.Height());
+  const int x0 = clamp(std::floor(x + box.min_x), surface.Width());
+  const int x1 = clamp(std::ceil(x + box.max_x), surface.Width());
+  const int y0 = clamp(std::floor(y + box.min_y), surface.Height());
+  const int y1 = clamp(std::ceil(y + box.max_y), surface.Height());
   if (x0 >= x1 || y0 >= y1) return;
 
   // Source position (in source pixels) of destination centre (X+.5, Y+.5):
@@ -206,15 +255,25 @@ void DrawTransformed(Surface& surface, const Frame& frame, int x, int y, int wid
   const double su_per_x = c * kx, sv_per_x = -s * ky;
   const int64_t step_u = std::llround(su_per_x * kFixed);
   const int64_t step_v = std::llround(sv_per_x * kFixed);
-  const uint64_t limit_u = static_cast<uint64_t>(frame.width) << 16;
-  const uint64_t limit_v = static_cast<uint64_t>(frame.height) << 16;
-  const AxisSpan along_u(su_per_x, frame.width), along_v(sv_per_x, frame.height);
+  // Only pixels over the frame's ink can be drawn: the rest of the frame is
+  // see-through, so the spans and rows stop at the ink's edges.
+  const Picture::Box& ink = frame.ink;
+  const int64_t low_u = int64_t{ink.left} << 16, low_v = int64_t{ink.top} << 16;
+  const uint64_t span_u = static_cast<uint64_t>(ink.right - ink.left) << 16;
+  const uint64_t span_v = static_cast<uint64_t>(ink.bottom - ink.top) << 16;
+  const AxisSpan along_u(su_per_x, ink.left, ink.right), along_v(sv_per_x, ink.top, ink.bottom);
+  // The ink's box on the surface, a pixel wider each way than its exact
+  // bounds (the spans are trimmed in fixed point).
+  const Bounds inked = RotatedBounds(c, s, ink.left / kx - px, ink.right / kx - px,
+                                     ink.top / ky - py, ink.bottom / ky - py);
+  const Rect drawn = {std::max(x0, clamp(std::floor(x + inked.min_x) - 1, surface.Width())),
+                      std::max(y0, clamp(std::floor(y + inked.min_y) - 1, surface.Height())),
+                      std::min(x1, clamp(std::ceil(x + inked.max_x) + 1, surface.Width())),
+                      std::min(y1, clamp(std::ceil(y + inked.max_y) + 1, surface.Height()))};
   const SpanWalker walker(frame, step_u, step_v);
-  Pixel16* pixels = surface.Pixels();
-  const int stride = surface.Width();
   const double dx = x0 + 0.5 - x;
 
-  surface.ForEachVisible({x0, y0, x1, y1}, [&](const Rect& clip) {
+  surface.ForEachVisible(drawn, [&](const Rect& clip, const Surface::Kept& kept) {
     for (int row = clip.top; row < clip.bottom; ++row) {
       const double dy = row + 0.5 - y;
       const double su = (px + c * dx + s * dy) * kx;
@@ -231,13 +290,13 @@ void DrawTransformed(Surface& surface, const Frame& frame, int x, int y, int wid
       const int64_t fu0 = FloorToInt(su * kFixed);
       const int64_t fv0 = FloorToInt(sv * kFixed);
       const auto inside = [&](int i) {
-        return static_cast<uint64_t>(fu0 + step_u * i) < limit_u &&
-               static_cast<uint64_t>(fv0 + step_v * i) < limit_v;
+        return static_cast<uint64_t>(fu0 + step_u * i - low_u) < span_u &&
+               static_cast<uint64_t>(fv0 + step_v * i - low_v) < span_v;
       };
       while (first < last && !inside(first)) ++first;
       while (last > first && !inside(last - 1)) --last;
-      Pixel16* out = pixels + static_cast<size_t>(row) * stride + x0;
-      walker.Draw(out, first, last, fu0 + step_u * first, fv0 + step_v * first, put);
+      span(walker, kept.At(x0 + first, row), last - first, fu0 + step_u * first,
+           fv0 + step_v * first);
     }
   });
 }
@@ -271,8 +330,8 @@ constexpr int kPixelsPerRun = 24;
 constexpr int kMinRunWidth = 64;
 
 // DrawSprite within one visible piece of the surface.
-void DrawSpriteIn(Surface& surface, const Picture& picture, const Frame& frame, int x, int y,
-                  int pattern, const Rect& clip) {
+void DrawSpriteIn(const Surface::Kept& kept, const Picture& picture, const Frame& frame, int x,
+                  int y, int pattern, const Rect& clip) {
   const int left = clip.left, right = clip.right, top = clip.top, bottom = clip.bottom;
   const int count = right - left;
   int ox = 0, oy = 0;
@@ -282,9 +341,9 @@ void DrawSpriteIn(Surface& surface, const Picture& picture, const Frame& frame, 
   // Narrow sprites gain nothing from runs: a select of a few vectors.
   const bool have_runs = frame.keyed && count >= kMinRunWidth &&
                          run_rows.size() == static_cast<size_t>(picture.Height()) + 1;
-  const int width = surface.Width();
+  const int width = kept.stride;
   const Pixel16* in = frame.origin + static_cast<size_t>(top - y) * frame.stride + (left - x);
-  Pixel16* out = surface.Pixels() + static_cast<size_t>(top) * width + left;
+  Pixel16* out = kept.At(left, top);
   const int stride = frame.stride;
   if (!frame.keyed) {
     const size_t bytes = static_cast<size_t>(count) * sizeof(Pixel16);
@@ -315,9 +374,11 @@ void DrawSpriteIn(Surface& surface, const Picture& picture, const Frame& frame, 
 void DrawSprite(Surface& surface, const Picture& picture, int x, int y, int pattern) {
   Frame frame;
   if (!FrameOf(picture, pattern, &frame)) return;
-  surface.ForEachVisible({x, y, x + frame.width, y + frame.height}, [&](const Rect& clip) {
-    DrawSpriteIn(surface, picture, frame, x, y, pattern, clip);
-  });
+  const Picture::Box& ink = frame.ink;  // the rest is see-through
+  surface.ForEachVisible({x + ink.left, y + ink.top, x + ink.right, y + ink.bottom},
+                         [&](const Rect& clip, const Surface::Kept& kept) {
+                           DrawSpriteIn(kept, picture, frame, x, y, pattern, clip);
+                         });
 }
 
 void DrawSpriteRotated(Surface& surface, const Picture& picture, int x, int y, int width,
@@ -325,7 +386,9 @@ void DrawSpriteRotated(Surface& surface, const Picture& picture, int x, int y, i
   Frame frame;
   if (!FrameOf(picture, pattern, &frame)) return;
   DrawTransformed(surface, frame, x, y, width, height, cx, cy, angle,
-                  [](Pixel16& out, Pixel16 in) { out = in; });
+                  [](const SpanWalker& walker, Pixel16* out, int count, int64_t fu, int64_t fv) {
+                    walker.Draw(out, 0, count, fu, fv, [](Pixel16& o, Pixel16 in) { o = in; });
+                  });
 }
 
 void DrawSpriteRotatedBlend(Surface& surface, const Picture& picture, int x, int y, int width,
@@ -337,8 +400,17 @@ void DrawSpriteRotatedBlend(Surface& surface, const Picture& picture, int x, int
   }
   Frame frame;
   if (!FrameOf(picture, pattern, &frame)) return;
-  DrawTransformed(surface, frame, x, y, width, height, cx, cy, angle,
-                  [opacity](Pixel16& out, Pixel16 in) { out = BlendPixel16(in, out, opacity); });
+  DrawTransformed(
+      surface, frame, x, y, width, height, cx, cy, angle,
+      [opacity](const SpanWalker& walker, Pixel16* out, int count, int64_t fu, int64_t fv) {
+        const Frame& f = walker.frame();
+        walker.DrawRows(out, count, fu, fv, [&](Pixel16* o, const Pixel16* in, int n) {
+          if (f.keyed)
+            BlendSpriteRow<true>(o, in, n, opacity, f.key);
+          else
+            BlendSpriteRow<false>(o, in, n, opacity, f.key);
+        });
+      });
 }
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 #include "platform/picture.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace platform {
 
@@ -37,11 +38,13 @@ void Picture::SetImage(int width, int height, std::vector<ColorRef> pixels) {
 void Picture::SetPatternSize(int width, int height) {
   pattern_width_ = std::max(width, 0);
   pattern_height_ = std::max(height, 0);
+  RebuildInk();
 }
 
 void Picture::SetSkip(int skip_width, int skip_height) {
   skip_width_ = std::max(skip_width, 0);
   skip_height_ = std::max(skip_height, 0);
+  RebuildInk();
 }
 
 int Picture::PatternWidth() const { return pattern_width_ > 0 ? pattern_width_ : width_; }
@@ -73,14 +76,20 @@ bool Picture::PatternOrigin(int pattern, int* x, int* y) const {
   return true;
 }
 
+// The mask depends on the drawable copy and these two only: unchanged, it
+// is already right (a map load sets both again on the same picture).
 void Picture::SetTransparent(bool on) {
+  if (on == transparent_) return;
   transparent_ = on;
   RebuildMask();
+  RebuildInk();
 }
 
 void Picture::SetTransparentColor(ColorRef color) {
+  if (color == transparent_color_) return;
   transparent_color_ = color;
   RebuildMask();
+  RebuildInk();
 }
 
 // The key is compared in 5-6-5, as a 16-bit display compares its colour
@@ -104,14 +113,59 @@ void Picture::RebuildMask() {
   for (int y = 0; y < height; ++y) {
     run_rows_.push_back(static_cast<uint32_t>(runs_.size()));
     const uint8_t* row = mask_.data() + static_cast<size_t>(y) * width;
-    for (int x = 0; x < width;) {
-      while (x < width && row[x]) ++x;
-      const int begin = x;
-      while (x < width && !row[x]) ++x;
-      if (x > begin) runs_.push_back({begin, x});
+    const uint8_t* end = row + width;
+    // memchr finds each edge many bytes at a time (a map row is long runs).
+    for (const uint8_t* at = row; at != end;) {
+      const void* drawn = std::memchr(at, 0, static_cast<size_t>(end - at));
+      if (!drawn) break;
+      const uint8_t* begin = static_cast<const uint8_t*>(drawn);
+      const void* clear = std::memchr(begin, 1, static_cast<size_t>(end - begin));
+      at = clear ? static_cast<const uint8_t*>(clear) : end;
+      runs_.push_back({static_cast<int32_t>(begin - row), static_cast<int32_t>(at - row)});
     }
   }
   run_rows_.push_back(static_cast<uint32_t>(runs_.size()));
+}
+
+// The drawn pixels of image columns [x, x + width) and rows [y, y + height)
+// from the runs, relative to (x, y).
+Picture::Box Picture::InkOf(int x, int y, int width, int height) const {
+  if (run_rows_.size() != static_cast<size_t>(drawn_height_) + 1) return {0, 0, width, height};
+  Box ink{width, height, 0, 0};
+  for (int row = y; row < y + height; ++row) {
+    const Run* first = runs_.data() + run_rows_[row];
+    const Run* last = runs_.data() + run_rows_[row + 1];
+    first = std::partition_point(first, last, [x](const Run& r) { return r.end <= x; });
+    if (first == last || first->begin >= x + width) continue;
+    ink.left = std::min(ink.left, std::max(first->begin, x) - x);
+    while (first + 1 != last && first[1].begin < x + width) ++first;
+    ink.right = std::max(ink.right, std::min(first->end, x + width) - x);
+    ink.top = std::min(ink.top, row - y);
+    ink.bottom = row - y + 1;
+  }
+  if (ink.left >= ink.right) return {};
+  return ink;
+}
+
+void Picture::RebuildInk() {
+  ink_.clear();
+  if (!Restored()) return;
+  const int count = PatternCount();
+  ink_.reserve(static_cast<size_t>(count));
+  for (int k = 0; k < count; ++k) {
+    int x = 0, y = 0;
+    PatternOrigin(k, &x, &y);
+    ink_.push_back(
+        InkOf(x, y, std::min(PatternWidth(), width_ - x), std::min(PatternHeight(), height_ - y)));
+  }
+}
+
+Picture::Box Picture::InkBox(int pattern) const {
+  int x = 0, y = 0;
+  if (!PatternOrigin(pattern, &x, &y)) return {0, 0, PatternWidth(), PatternHeight()};
+  if (!Restored() || static_cast<size_t>(pattern) >= ink_.size())
+    return {0, 0, std::min(PatternWidth(), width_ - x), std::min(PatternHeight(), height_ - y)};
+  return ink_[static_cast<size_t>(pattern)];
 }
 
 void Picture::Restore() {
@@ -120,6 +174,7 @@ void Picture::Restore() {
   drawn_width_ = width_;
   drawn_height_ = height_;
   RebuildMask();
+  RebuildInk();
 }
 
 }  // namespace platform

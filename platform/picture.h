@@ -86,6 +86,14 @@ class Picture {
   const std::vector<uint32_t>& RunRows() const { return run_rows_; }
   // No pixel of the drawable copy is see-through: drawn as a plain copy.
   bool Opaque() const { return opaque_; }
+  // The smallest rectangle of pattern k (relative to its corner) that holds
+  // every drawn pixel: outside it the pattern is all see-through, so a
+  // drawer may leave it out.  Empty for a pattern with nothing drawn; the
+  // whole pattern when k is out of range or the copy is not restored.
+  struct Box {
+    int left = 0, top = 0, right = 0, bottom = 0;  // right, bottom exclusive
+  };
+  Box InkBox(int pattern) const;
   // The drawable copy matches the image's current size (drawers draw
   // nothing otherwise, so a missed Restore never reads past the copy).
   bool Restored() const {
@@ -95,6 +103,9 @@ class Picture {
 
  private:
   void RebuildMask();
+  // The ink boxes follow the mask and the pattern layout.
+  void RebuildInk();
+  Box InkOf(int x, int y, int width, int height) const;
 
   std::string name_;
   int width_ = 0, height_ = 0;
@@ -107,6 +118,7 @@ class Picture {
   std::vector<uint8_t> mask_;
   std::vector<Run> runs_;
   std::vector<uint32_t> run_rows_;
+  std::vector<Box> ink_;  // one a pattern
   bool opaque_ = true;
   int drawn_width_ = -1, drawn_height_ = -1;
 };

@@ -108,11 +108,13 @@ void CopyMap(const std::vector<uint8_t>& file, int width, int height, Tmap* map)
   map->MapBackgroundPattern = map->BackgroundPattern;
 }
 
-// Row-by-row colour values of the walls; open floor stays 0.
+// Row-by-row colour values of the walls; open floor stays 0.  Walked in
+// the picture's order: the walls' columns a row reads stay in the cache,
+// while a walk down the picture's columns touched a new page every pixel.
 void PaintPicture(const Tmap& map, std::vector<platform::ColorRef>* picture) {
   picture->assign(static_cast<size_t>(map.Width) * map.Height, 0);
-  for (int x = 0; x < map.Width; ++x)
-    for (int y = 0; y < map.Height; ++y) {
+  for (int y = 0; y < map.Height; ++y)
+    for (int x = 0; x < map.Width; ++x) {
       const uint8_t index = map.Walls[Tmap::WallIndex(x, y)];
       if (index != map.EmptyIndex)
         (*picture)[static_cast<size_t>(y) * map.Width + x] = PaletteColor(map, index);
@@ -186,8 +188,8 @@ bool Tmap::Load(game::TGameform& g, std::string* error) {
   // Open floor takes the transparent colour, so it shows what lies beneath
   // whatever colour the map gives its empty entry.
   const platform::ColorRef empty = PaletteColor(*this, EmptyIndex);
-  for (int x = 0; x < Width; ++x)
-    for (int y = 0; y < Height; ++y)
+  for (int y = 0; y < Height; ++y)
+    for (int x = 0; x < Width; ++x)
       if (Walls[WallIndex(x, y)] == EmptyIndex) picture[static_cast<size_t>(y) * Width + x] = empty;
   platform::Picture* back = g.images.Find("back");
   if (!back) back = &g.images.Add("back");
@@ -217,7 +219,7 @@ void DrawBackground(game::TGameform& g, const Tmap& map) {
     if (tx > 0) tx -= kTileStep;
     if (ty > 0) ty -= kTileStep;
   } else if (g.settings.cameratype == game::kSharedViewCamera) {
-    // The shared view draws the whole map at once, onto a map-sized picture.
+    // The shared view draws the whole map at once: the surface stands for it.
     columns = (g.surface.Width() + kTileStep - 1) / kTileStep;
     rows = (g.surface.Height() + kTileStep - 1) / kTileStep;
   }

@@ -6,6 +6,7 @@
 #include <jpeglib.h>
 
 #include <cstdio>
+#include <vector>
 
 #include "tests/platform/sprite_fixture.h"
 #include "tests/platform/temp_dir.h"
@@ -85,6 +86,54 @@ TEST(PictureRestore, BuildsPixelsAndMaskComparingIn565) {
   p.SetTransparent(true);
   p.SetTransparentColor(MakeColor(255, 0, 0));
   EXPECT_EQ(p.Mask(), (std::vector<uint8_t>{0, 0, 0, 1}));
+}
+
+// The ink box of every pattern: the smallest rectangle holding its drawn
+// pixels.  Patterns of 4x3 with a one-column gap; '.' is see-through.
+TEST(PictureInk, BoxesHoldEveryDrawnPixelOfEachPattern) {
+  Picture p;
+  FillPicture(&p, {
+                      "....|.A..|....|BBBB",
+                      "....|....|..C.|BBBB",
+                      "....|..D.|....|BBBB",
+                  });
+  p.SetPatternSize(4, 3);
+  p.SetSkip(1, 0);
+  ASSERT_EQ(p.PatternCount(), 4);
+  struct Case {
+    int pattern;
+    Picture::Box box;
+  };
+  const Case cases[] = {
+      {0, {0, 0, 0, 0}},  // nothing drawn: empty
+      {1, {1, 0, 3, 3}},  // two pixels, rows 0 and 2
+      {2, {2, 1, 3, 2}},  // one pixel
+      {3, {0, 0, 4, 3}},  // full
+      {4, {0, 0, 4, 3}},  // out of range: the whole pattern
+      {-1, {0, 0, 4, 3}},
+  };
+  for (const Case& c : cases) {
+    const Picture::Box b = p.InkBox(c.pattern);
+    EXPECT_EQ(std::vector<int>({b.left, b.top, b.right, b.bottom}),
+              std::vector<int>({c.box.left, c.box.top, c.box.right, c.box.bottom}))
+        << "pattern " << c.pattern;
+  }
+  // The boxes follow a new layout and a new key at once.
+  p.SetPatternSize(9, 3);
+  p.SetSkip(1, 0);
+  Picture::Box b = p.InkBox(0);
+  EXPECT_EQ(std::vector<int>({b.left, b.top, b.right, b.bottom}), std::vector<int>({4, 0, 8, 3}))
+      << "the gap column at 4 is drawn";
+  p.SetTransparentColor(ColorOfChar('B'));
+  p.SetPatternSize(4, 3);
+  b = p.InkBox(0);
+  EXPECT_EQ(std::vector<int>({b.left, b.top, b.right, b.bottom}), std::vector<int>({0, 0, 4, 3}))
+      << "the '.' and '|' pixels are drawn now";
+  b = p.InkBox(3);
+  EXPECT_EQ(b.left, b.right) << "all of it is see-through now";
+  p.SetTransparent(false);
+  b = p.InkBox(3);
+  EXPECT_EQ(std::vector<int>({b.left, b.top, b.right, b.bottom}), std::vector<int>({0, 0, 4, 3}));
 }
 
 TEST(PictureRestore, PixelsPaintedOneByOneShowAfterRestore) {

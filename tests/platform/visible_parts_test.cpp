@@ -1,9 +1,10 @@
-// Drawing into a surface of which only some parts will be seen (the shared
-// view's world picture): inside those parts every drawer gives exactly the
-// pixels of an unclipped surface, outside them it writes nothing, and where
-// two parts overlap a blend is applied once.
+// Drawing into a surface of which only some parts will be seen: inside
+// those parts every drawer gives exactly the pixels of an unclipped surface,
+// outside them it writes nothing, and where two parts overlap a blend is
+// applied once.  The same through windows kept elsewhere (the shared view).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -113,6 +114,103 @@ TEST(VisibleParts, EveryDrawerMatchesTheUnclippedPictureInsideAndWritesNothingOu
       EXPECT_EQ(wrong, 0);
     }
   }
+}
+
+// Windows of a world kept in a smaller surface (the shared view drawing
+// straight onto the screen): each window holds exactly what a world-sized
+// surface holds in its part, even where two parts overlap in the world,
+// and kept pixels outside every window are left alone.
+struct WindowSet {
+  const char* name;
+  std::vector<Surface::Window> windows;
+};
+
+constexpr int kKeptW = 30, kKeptH = 24;
+
+const std::vector<WindowSet>& WindowSets() {
+  static const std::vector<WindowSet> sets = {
+      {"one_view", {{{8, 6, 38, 30}, 0, 0}}},
+      {"halves_overlapping_in_the_world", {{{5, 3, 20, 27}, 0, 0}, {{12, 10, 27, 34}, 15, 0}}},
+      {"halves_far_apart", {{{0, 0, 15, 24}, 0, 0}, {{33, 16, 48, 40}, 15, 0}}},
+      {"past_the_world_edge", {{{-5, -5, 10, 19}, 0, 0}}},
+      {"past_the_kept_edge", {{{20, 10, 50, 40}, 10, 4}}},
+      {"nothing_seen", {{{60, 60, 70, 70}, 0, 0}}},
+  };
+  return sets;
+}
+
+// The world pixel a kept pixel shows through the windows, or false.
+bool WorldPixelOf(const WindowSet& set, int kx, int ky, int* wx, int* wy) {
+  for (const Surface::Window& w : set.windows) {
+    *wx = kx - w.kept_x + w.part.left;
+    *wy = ky - w.kept_y + w.part.top;
+    if (*wx >= std::max(w.part.left, 0) && *wx < std::min(w.part.right, kW) &&
+        *wy >= std::max(w.part.top, 0) && *wy < std::min(w.part.bottom, kH))
+      return true;
+  }
+  return false;
+}
+
+Surface PatternedKept() {
+  Surface s(kKeptW, kKeptH);
+  for (int i = 0; i < kKeptW * kKeptH; ++i) s.Pixels()[i] = static_cast<Pixel16>(i * 40503u + 7);
+  return s;
+}
+
+// The kept surface as the world-sized one starts: its windows show the
+// world's pixels, the rest its own pattern.
+Surface KeptShowing(const WindowSet& set) {
+  const Surface world = Patterned();
+  Surface s = PatternedKept();
+  int wx = 0, wy = 0;
+  for (int y = 0; y < kKeptH; ++y)
+    for (int x = 0; x < kKeptW; ++x)
+      if (WorldPixelOf(set, x, y, &wx, &wy)) s.Pixels()[y * kKeptW + x] = world.PixelAt(wx, wy);
+  return s;
+}
+
+TEST(VisibleParts, EveryDrawerThroughWindowsMatchesTheWorldSizedPicture) {
+  platform::Picture picture;
+  FillPicture(&picture, kArrow);
+  for (const Drawer& drawer : Drawers()) {
+    Surface world = Patterned();
+    drawer.draw(world, picture);
+    for (const WindowSet& set : WindowSets()) {
+      SCOPED_TRACE(std::string(drawer.name) + " / " + set.name);
+      const Surface before = KeptShowing(set);
+      Surface kept = KeptShowing(set);
+      kept.ShowWindows(kW, kH, set.windows);
+      drawer.draw(kept, picture);
+      kept.ShowAll();
+      int wrong = 0;
+      for (int y = 0; y < kKeptH; ++y)
+        for (int x = 0; x < kKeptW; ++x) {
+          int wx = 0, wy = 0;
+          const Pixel16 want =
+              WorldPixelOf(set, x, y, &wx, &wy) ? world.PixelAt(wx, wy) : before.PixelAt(x, y);
+          if (kept.PixelAt(x, y) != want && ++wrong <= 5)
+            ADD_FAILURE() << "kept pixel (" << x << "," << y << ")";
+        }
+      EXPECT_EQ(wrong, 0);
+    }
+  }
+}
+
+TEST(VisibleParts, WindowsLendTheWorldsSizeUntilShowAll) {
+  Surface s = PatternedKept();
+  s.ShowWindows(kW, kH, {{{20, 10, 35, 34}, 15, 0}});
+  EXPECT_EQ(s.Width(), kW);
+  EXPECT_EQ(s.Height(), kH);
+  EXPECT_FALSE(s.AllVisible());
+  s.FillRect({0, 0, kW, kH}, 0x2222);
+  EXPECT_EQ(s.PixelAt(20, 10), 0x2222);  // read through the window
+  EXPECT_EQ(s.PixelAt(5, 5), 0);         // seen by no window
+  s.ShowAll();
+  EXPECT_EQ(s.Width(), kKeptW);
+  EXPECT_EQ(s.Height(), kKeptH);
+  EXPECT_EQ(s.PixelAt(15, 0), 0x2222);
+  EXPECT_EQ(s.PixelAt(29, 23), 0x2222);
+  EXPECT_EQ(s.PixelAt(14, 0), PatternedKept().PixelAt(14, 0));
 }
 
 TEST(VisibleParts, ShowAllDrawsTheWholeSurfaceAgain) {
