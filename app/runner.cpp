@@ -246,6 +246,11 @@ std::string DumpJson(TGameform& g, int64_t frame) {
       json << ",\"p" << n << "\":";
       AppendPlayer(json, *p);
     }
+    // Where a network client draws him, when that is not where he is.
+    if (const auto& shown = g.world.shown[n]) {
+      json << ",\"shown" << n << "\":{\"x\":" << shown->x << ",\"y\":" << shown->y
+           << ",\"angle\":" << shown->angle << ",\"weapon\":" << int(shown->weapon) << "}";
+    }
   }
   json << "}";
   return json.str();

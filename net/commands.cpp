@@ -2,6 +2,7 @@
 // disconnect, netstatus and netlist.
 #include "net/commands.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "game/gameform.h"
@@ -124,6 +125,13 @@ void AddStatusLines(game::TGameform& g) {
       ": rtt " + std::to_string(st.round_trip_ms) + platform::Cp1251(" мс, потери ") +
       Percent(st.loss) + platform::Cp1251(", позади хоста на ") + std::to_string(ready) +
       platform::Cp1251(" кадров") + common);
+  if (s->client_role != Role::kPlayer) return;
+  const PredictionStats& p = s->prediction.Stats();
+  g.AddConsoleLine(platform::Cp1251(" предсказание: ошибочных кадров ") +
+                   std::to_string(p.mispredicted) + platform::Cp1251(" из ") +
+                   std::to_string(p.checked) + platform::Cp1251(", наибольшая ошибка ") +
+                   std::to_string(static_cast<int>(std::lround(p.largest_error))) +
+                   platform::Cp1251(" пикс."));
 }
 
 }  // namespace net

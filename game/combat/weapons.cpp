@@ -142,15 +142,18 @@ void FirePlayer(game::TGameform& g, int shooter) {
 }
 
 void NextWeapon(game::TGameform& g, int player) {
-  world::Tplayer* p = g.world.Player(player);
-  if (!p || p->Alive == 0) return;
-  const int current = p->CurrentWeapon < kWeapons ? p->CurrentWeapon : kWeapons - 1;
+  if (world::Tplayer* p = g.world.Player(player)) NextWeaponOf(*p);
+}
+
+void NextWeaponOf(world::Tplayer& p) {
+  if (p.Alive == 0) return;
+  const int current = p.CurrentWeapon < kWeapons ? p.CurrentWeapon : kWeapons - 1;
   // current + 1 .. 9, then 0 .. current: the current weapon comes last.
   for (int step = 1; step <= kWeapons; ++step) {
     int w = (current + step) % kWeapons;
-    if (p->OwnedWeapons[w] == 1 && p->Ammo[w] > 0) {
-      p->CurrentWeapon = static_cast<uint8_t>(w);
-      p->FireDelay = 27;
+    if (p.OwnedWeapons[w] == 1 && p.Ammo[w] > 0) {
+      p.CurrentWeapon = static_cast<uint8_t>(w);
+      p.FireDelay = 27;
       return;
     }
   }

@@ -2,6 +2,7 @@
 #pragma once
 
 namespace game { class TGameform; }
+namespace world { class Tplayer; }
 
 namespace combat {
 
@@ -15,6 +16,9 @@ inline void FirePlayer2(game::TGameform& g) { FirePlayer(g, 2); }
 void NextWeapon(game::TGameform& g, int player);
 inline void NextWeapon1(game::TGameform& g) { NextWeapon(g, 1); }
 inline void NextWeapon2(game::TGameform& g) { NextWeapon(g, 2); }
+// The same on any player object (a network client's prediction of its
+// own player).
+void NextWeaponOf(world::Tplayer& p);
 
 // First inactive record of 40; nothing when all are active.
 void SpawnPuff(game::TGameform& g, int x, int y, int kind);

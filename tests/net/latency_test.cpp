@@ -1,11 +1,12 @@
 // The time from a client's key press to its effect on the client's own
 // screen, through the relay at several round trips, and the bandwidth of
-// a match.  The figures go to the test log (docs/network.md quotes them);
-// the check only catches a pipeline that buffers far more than the link
-// needs.
+// the link.  The client predicts its own player, so both a walk and a turn
+// must show the frame they are pressed, whatever the round trip.  The
+// figures go to the test log (docs/network.md quotes them).
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 
 #include "net_game.h"
 #include "udp_relay.h"
@@ -16,21 +17,51 @@ using net_test::NetGameDir;
 using net_test::Tool;
 using std::chrono::seconds;
 
-constexpr int kPress = 200;  // the client's tick of the key press
-constexpr int kWatch = 60;   // ticks dumped after it
+constexpr int kWalkPress = 200;  // the client's ticks of the two presses
+constexpr int kTurnPress = 300;
+constexpr int kWatch = 60;  // ticks dumped after each
+constexpr int kHostTicks = 500;
 constexpr int kFrameMs = 25;
 
 struct Measure {
-  int frames = -1;  // from the press to the first frame that shows it
+  // From the press to the first frame that shows it; -1: never.
+  int walk_frames = -1, turn_frames = -1;
   double bytes_down_per_second = 0, bytes_up_per_second = 0;
 };
 
+// Player 2 as the client's screen shows him.
+double Shown(const std::string& dump, const std::string& field) {
+  const double shown = net_test::Field(dump, "shown2." + field);
+  return shown > -1e9 ? shown : net_test::Field(dump, "p2." + field);
+}
+
+// Frames drawn from the press until the first that shows `changed`: 1 is
+// the frame of the press's own tick.  The dumps start at the press's tick,
+// before its frame; the dump of tick t shows the frame drawn at t - 1.
+int FramesUntil(const std::vector<std::string>& lines, size_t first,
+                const std::function<bool(const std::string&)>& changed) {
+  for (size_t i = first; i < lines.size() && i < first + kWatch + 1; ++i)
+    if (changed(lines[i])) return static_cast<int>(i - first);
+  return -1;
+}
+
+// Walks for 20 ticks, turns once, and dumps every tick after each press.
+std::string ClientScript() {
+  std::string s;
+  for (int t = kWalkPress; t <= kTurnPress + kWatch; ++t) {
+    if (t == kWalkPress) s += std::to_string(t) + " key 38 down\n";
+    if (t == kWalkPress + 20) s += std::to_string(t) + " key 38 up\n";
+    if (t == kTurnPress) s += std::to_string(t) + " mouse move 60 0\n";
+    if (t <= kWalkPress + kWatch || t >= kTurnPress) s += std::to_string(t) + " dump\n";
+  }
+  return s;
+}
+
 Measure MeasureAt(int round_trip_ms, uint16_t port) {
   NetGameDir host_dir({"arena.kmp"}), client_dir({"arena.kmp"});
-  host_dir.Write("host.txt", "2 start arena.kmp\n3 place 2 450 300 0\n400 quit\n");
-  std::string client = std::to_string(kPress) + " key 38 down\n";
-  for (int t = kPress; t <= kPress + kWatch; ++t) client += std::to_string(t) + " dump\n";
-  client_dir.Write("client.txt", client);
+  host_dir.Write("host.txt", "2 start arena.kmp\n3 place 2 450 300 0\n" +
+                                 std::to_string(kHostTicks) + " quit\n");
+  client_dir.Write("client.txt", ClientScript());
   net_test::UdpRelay relay(port, {round_trip_ms, 0, 0});
   Tool host({"run", "--data", host_dir.Root(), "--host", std::to_string(port), "--events",
              host_dir.Path("host.txt")},
@@ -42,33 +73,31 @@ Measure MeasureAt(int round_trip_ms, uint16_t port) {
       client_dir.Path("client.out"));
   Measure m;
   if (player.Wait(seconds(40)) != 0 || host.Wait(seconds(40)) != 0) return m;
-  // The dump of tick t shows the frame drawn at tick t - 1.
   const auto lines = player.Lines();
-  for (size_t i = 0; i < lines.size(); ++i) {
-    if (net_test::Field(lines[i], "p2.y") < 300) {
-      m.frames = static_cast<int>(i) - 1;
-      break;
-    }
-  }
-  const double seconds_run = 400.0 * kFrameMs / 1000;
+  if (lines.size() != 2 * (kWatch + 1)) return m;
+  m.walk_frames =
+      FramesUntil(lines, 0, [&](const std::string& l) { return Shown(l, "y") < Shown(lines[0], "y"); });
+  m.turn_frames = FramesUntil(lines, kWatch + 1, [&](const std::string& l) {
+    return Shown(l, "angle") != Shown(lines[kWatch + 1], "angle");
+  });
+  const double seconds_run = double(kHostTicks) * kFrameMs / 1000;
   m.bytes_down_per_second = relay.BytesDown() / seconds_run;
   m.bytes_up_per_second = relay.BytesUp() / seconds_run;
   return m;
 }
 
-TEST(NetworkLatency, KeyPressToOwnScreen) {
-  const uint16_t base = static_cast<uint16_t>(33000 + (getpid() % 2000) * 4);
-  for (int rtt : {0, 50, 150}) {
+TEST(NetworkLatency, KeyPressShowsOnOwnScreenTheNextFrameAtEveryRoundTrip) {
+  const uint16_t base = static_cast<uint16_t>(33000 + (getpid() % 2000) * 8);
+  for (int rtt : {0, 50, 150, 300}) {
     const Measure m = MeasureAt(rtt, static_cast<uint16_t>(base + rtt / 50));
     std::printf(
-        "round trip %3d ms: %d frames from press to screen; %.0f B/s host to client, %.0f B/s "
-        "back\n",
-        rtt, m.frames, m.bytes_down_per_second, m.bytes_up_per_second);
-    ASSERT_GE(m.frames, 1) << "no effect seen at " << rtt << " ms";
-    // A frame to send, the round trip, a frame to apply and one to show;
-    // the slack is for a busy machine.  Half a second more would be a
-    // buffer of our own.
-    EXPECT_LE(m.frames, rtt / kFrameMs + 20) << rtt << " ms";
+        "round trip %3d ms: walk %d, turn %d frames from press to screen; %.0f B/s host to "
+        "client, %.0f B/s back\n",
+        rtt, m.walk_frames, m.turn_frames, m.bytes_down_per_second, m.bytes_up_per_second);
+    EXPECT_EQ(m.walk_frames, 1) << rtt << " ms";
+    EXPECT_EQ(m.turn_frames, 1) << rtt << " ms";
+    EXPECT_LE(m.bytes_down_per_second, 5000) << rtt << " ms";
+    EXPECT_LE(m.bytes_up_per_second, 5000) << rtt << " ms";
   }
 }
 
