@@ -125,6 +125,13 @@ bool StartOnMap(TGameform& g, const std::string& map_name) {
 }
 
 // Applies one event; false with *error for an event the game cannot take.
+// Names as a JSON list.
+std::string SoundList(const std::vector<std::string>& names) {
+  std::string list = "[";
+  for (const std::string& name : names) list += (list.size() > 1 ? ",\"" : "\"") + name + "\"";
+  return list + "]";
+}
+
 bool ApplyEvent(TGameform& g, platform::HeadlessBackend& backend, const RunEvent& e,
                 std::ostream& out, int64_t frame, std::string* error) {
   const auto& w = e.words;
@@ -168,7 +175,14 @@ bool ApplyEvent(TGameform& g, platform::HeadlessBackend& backend, const RunEvent
       return fail("unknown field '" + w[2] + "'");
     }
   } else if (verb == "dump") {
-    out << DumpJson(g, frame) << "\n";
+    std::string json = DumpJson(g, frame);
+    if (net::IsClient(g)) {
+      // A network client's sounds since the last dump: its own shots sound
+      // ahead of the host's frames.
+      json.insert(json.size() - 1, ",\"sounds\":" + SoundList(backend.Recorder().Played()));
+      backend.Recorder().Played().clear();
+    }
+    out << json << "\n";
   } else if (verb == "shot") {
     if (!SaveSurfaceBmp(g, w[1])) return fail("cannot write " + w[1]);
   } else if (verb == "quit") {
@@ -251,6 +265,12 @@ std::string DumpJson(TGameform& g, int64_t frame) {
       json << ",\"shown" << n << "\":{\"x\":" << shown->x << ",\"y\":" << shown->y
            << ",\"angle\":" << shown->angle << ",\"weapon\":" << int(shown->weapon) << "}";
     }
+  }
+  if (const auto prediction = net::OwnPrediction(g)) {
+    json << ",\"prediction\":{\"checked\":" << prediction->checked
+         << ",\"mispredicted\":" << prediction->mispredicted
+         << ",\"snapped\":" << prediction->snapped
+         << ",\"largest_eased\":" << prediction->largest_eased << "}";
   }
   json << "}";
   return json.str();

@@ -248,7 +248,11 @@ void ClientTick(game::TGameform& g, NetState& s) {
   }
   if (s.stage == ClientStage::kConnecting) return;
   Controls m;
-  if (Playing(g, s)) s.own_inputs.Add(TakeInput(g, s));
+  if (Playing(g, s)) {
+    const Input input = TakeInput(g, s);
+    s.own_inputs.Add(input);
+    s.prediction.OnOwnInput(g, input, s.own_inputs);
+  }
   s.own_inputs.FillPacket(&m);
   m.match_id = s.match && s.stage == ClientStage::kPlaying ? s.match->match_id : 0;
   m.frames_received = m.match_id ? FramesReceived(s) : 0;

@@ -129,8 +129,9 @@ void AddStatusLines(game::TGameform& g) {
   const PredictionStats& p = s->prediction.Stats();
   g.AddConsoleLine(platform::Cp1251(" предсказание: ошибочных кадров ") +
                    std::to_string(p.mispredicted) + platform::Cp1251(" из ") +
-                   std::to_string(p.checked) + platform::Cp1251(", наибольшая ошибка ") +
-                   std::to_string(static_cast<int>(std::lround(p.largest_error))) +
+                   std::to_string(p.checked) + platform::Cp1251(", скачков ") +
+                   std::to_string(p.snapped) + platform::Cp1251(", наибольшая плавная ") +
+                   std::to_string(static_cast<int>(std::lround(p.largest_eased))) +
                    platform::Cp1251(" пикс."));
 }
 

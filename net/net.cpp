@@ -168,6 +168,12 @@ void PredictOwnPlayer(game::TGameform& g) {
   s->prediction.OnHostFrame(g, s->frame_applied, s->own_inputs);
 }
 
+std::optional<PredictionStats> OwnPrediction(const game::TGameform& g) {
+  const NetState* s = State(g);
+  if (!s || s->role != NetRole::kPlayer) return std::nullopt;
+  return s->prediction.Stats();
+}
+
 // The game's own notice line, so network news looks like any other.
 void ShowNotice(game::TGameform& g, const std::string& cp1251) { g.Report(cp1251); }
 

@@ -20,9 +20,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "net/packets.h"
+#include "net/prediction.h"
 
 namespace game {
 class TGameform;
@@ -70,6 +72,9 @@ void PredictOwnPlayer(game::TGameform& g);
 void ApplyRemoteControls(game::TGameform& g);
 bool StreamsFrames(const game::TGameform& g);
 void StreamFrame(game::TGameform& g, const uint8_t frame[kFrameBytes]);
+
+// A client playing player 2: how its prediction has fared this link.
+std::optional<PredictionStats> OwnPrediction(const game::TGameform& g);
 
 // true when the network took the button (the client's player 2, or the
 // host's mouse, which no longer steers player 2).

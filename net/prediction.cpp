@@ -1,5 +1,6 @@
 #include "net/prediction.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "game/combat/weapons.h"
@@ -13,6 +14,9 @@ namespace {
 
 // The share of a correction still drawn one frame later.
 constexpr double kEase = 0.5;
+// Frames past the round trip a sound played ahead waits for the host's
+// shot; a shot the host never made must not silence a later one.
+constexpr int kSoundPatience = 10;
 
 game::HeldKeys Keys(uint8_t buttons) {
   return {(buttons & kButtonForward) != 0, (buttons & kButtonBack) != 0, false, false,
@@ -49,12 +53,30 @@ world::Tplayer Prediction::Check(const world::Tplayer& host, uint32_t applied) {
     return base;
   }
   ++stats_.mispredicted;
-  const double error = std::hypot(dx, dy);
-  if (error > stats_.largest_error) stats_.largest_error = error;
   ease_x_ += dx;
   ease_y_ += dy;
-  if (std::hypot(ease_x_, ease_y_) > kSnapPixels) ease_x_ = ease_y_ = 0;
+  const double error = std::hypot(ease_x_, ease_y_);
+  if (error > kSnapPixels) {
+    ++stats_.snapped;
+    ease_x_ = ease_y_ = 0;
+  } else {
+    stats_.largest_eased = std::max(stats_.largest_eased, std::hypot(dx, dy));
+  }
   return base;
+}
+
+void Prediction::OnOwnInput(game::TGameform& g, const Input& input, const ClientInputs& inputs) {
+  if (shot_wait_ > 0) --shot_wait_;
+  const int ahead = static_cast<int>(inputs.Unapplied().size());
+  uint8_t& sounded = g.combat.SoundedAhead[2];
+  if (sounded > 0 && ++sounded_age_ > ahead + kSoundPatience) sounded = 0;
+  if (!(input.buttons & kButtonFire) || steps_.empty() || shot_wait_ > 0) return;
+  const world::Tplayer& p = steps_.back().player;
+  if (!combat::FiresWithin(g, p, 2, ahead)) return;
+  g.snd.Play(g.snd.ByIndex(p.CurrentWeapon));
+  if (sounded < UINT8_MAX) ++sounded;
+  sounded_age_ = 0;
+  shot_wait_ = combat::FireCooldown(p.CurrentWeapon);
 }
 
 void Prediction::OnHostFrame(game::TGameform& g, uint32_t applied, const ClientInputs& inputs) {

@@ -36,7 +36,8 @@ constexpr double kSnapPixels = 48;
 struct PredictionStats {
   uint64_t checked = 0;       // host frames compared with a prediction
   uint64_t mispredicted = 0;  // of them, those that differed
-  double largest_error = 0;   // pixels
+  uint64_t snapped = 0;       // of those, the ones too large to ease
+  double largest_eased = 0;   // pixels, the largest error eased
 };
 
 class Prediction {
@@ -45,6 +46,10 @@ class Prediction {
   // to `applied` has just been put in place; `inputs` holds those after
   // it.  Sets or clears WorldState::shown[2].
   void OnHostFrame(game::TGameform& g, uint32_t applied, const ClientInputs& inputs);
+  // The client's input of this frame, just made: when it fires and the
+  // predicted player would shoot, the shot's sound plays now, and the
+  // host's shot, replayed later, stays silent (combat SoundedAhead).
+  void OnOwnInput(game::TGameform& g, const Input& input, const ClientInputs& inputs);
   const PredictionStats& Stats() const { return stats_; }
 
  private:
@@ -59,6 +64,8 @@ class Prediction {
   };
   std::deque<Step> steps_;
   double ease_x_ = 0, ease_y_ = 0;  // drawn offset left by a correction
+  int shot_wait_ = 0;     // frames until the predicted weapon fires again
+  int sounded_age_ = 0;   // frames since the last sound played ahead
   PredictionStats stats_;
 };
 

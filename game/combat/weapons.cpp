@@ -135,11 +135,23 @@ void FirePlayer(game::TGameform& g, int shooter) {
   if (!MeetsNeeds(*s, spec)) return;
   uint8_t& cooldown = g.combat.Cooldown(shooter)[weapon];
   if (cooldown != 0) return;
-  g.snd.Play(g.snd.ByIndex(weapon));
+  if (g.combat.SoundedAhead[shooter] > 0)
+    --g.combat.SoundedAhead[shooter];
+  else
+    g.snd.Play(g.snd.ByIndex(weapon));
   PerformEffect(g, shooter, weapon);
   cooldown = static_cast<uint8_t>(spec.cooldown);
   TakeAmmo(*s, spec);
 }
+
+bool FiresWithin(game::TGameform& g, const world::Tplayer& p, int shooter, int frames) {
+  const int weapon = p.CurrentWeapon;
+  if (p.Alive != 1 || weapon >= kWeapons || p.Ammo[weapon] <= 0) return false;
+  return MeetsNeeds(p, kWeaponTable[weapon]) && p.FireDelay <= frames &&
+         g.combat.Cooldown(shooter)[weapon] <= frames;
+}
+
+int FireCooldown(int weapon) { return weapon < kWeapons ? kWeaponTable[weapon].cooldown : 0; }
 
 void NextWeapon(game::TGameform& g, int player) {
   if (world::Tplayer* p = g.world.Player(player)) NextWeaponOf(*p);

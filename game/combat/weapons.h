@@ -12,6 +12,13 @@ void FirePlayer(game::TGameform& g, int shooter);
 inline void FirePlayer1(game::TGameform& g) { FirePlayer(g, 1); }
 inline void FirePlayer2(game::TGameform& g) { FirePlayer(g, 2); }
 
+// A shooter holding fire would shoot (and sound) within `frames` frames:
+// alive, its weapon loaded and meeting its needs, its delays that short.
+// A network client asks it of its predicted player.
+bool FiresWithin(game::TGameform& g, const world::Tplayer& p, int shooter, int frames);
+// Frames between two shots of a weapon.
+int FireCooldown(int weapon);
+
 // The next owned weapon with ammunition; FireDelay 27.
 void NextWeapon(game::TGameform& g, int player);
 inline void NextWeapon1(game::TGameform& g) { NextWeapon(g, 1); }

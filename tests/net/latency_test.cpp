@@ -1,12 +1,14 @@
 // The time from a client's key press to its effect on the client's own
 // screen, through the relay at several round trips, and the bandwidth of
-// the link.  The client predicts its own player, so both a walk and a turn
-// must show the frame they are pressed, whatever the round trip.  The
+// the link.  The client predicts its own player, so a walk, a turn, a
+// weapon change and the sound of its own shot must come the frame they
+// are pressed, whatever the round trip, and the shot sound only once.  The
 // figures go to the test log (docs/network.md quotes them).
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <functional>
+#include <iterator>
 
 #include "net_game.h"
 #include "udp_relay.h"
@@ -17,22 +19,27 @@ using net_test::NetGameDir;
 using net_test::Tool;
 using std::chrono::seconds;
 
-constexpr int kWalkPress = 200;  // the client's ticks of the two presses
+constexpr int kWalkPress = 200;  // the client's ticks of the four presses
 constexpr int kTurnPress = 300;
+constexpr int kFirePress = 400;
+constexpr int kWeaponPress = 500;
+constexpr int kPresses[] = {kWalkPress, kTurnPress, kFirePress, kWeaponPress};
 constexpr int kWatch = 60;  // ticks dumped after each
-constexpr int kHostTicks = 500;
+constexpr int kHostTicks = 700;
 constexpr int kFrameMs = 25;
 
 struct Measure {
   // From the press to the first frame that shows it; -1: never.
-  int walk_frames = -1, turn_frames = -1;
+  int walk_frames = -1, turn_frames = -1, shot_frames = -1, weapon_frames = -1;
+  int shot_sounds = 0;  // while fire was held for one pistol shot
   double bytes_down_per_second = 0, bytes_up_per_second = 0;
 };
 
 // Player 2 as the client's screen shows him.
 double Shown(const std::string& dump, const std::string& field) {
   const double shown = net_test::Field(dump, "shown2." + field);
-  return shown > -1e9 ? shown : net_test::Field(dump, "p2." + field);
+  if (shown > -1e9) return shown;
+  return net_test::Field(dump, "p2." + (field == "weapon" ? std::string("current_weapon") : field));
 }
 
 // Frames drawn from the press until the first that shows `changed`: 1 is
@@ -45,21 +52,41 @@ int FramesUntil(const std::vector<std::string>& lines, size_t first,
   return -1;
 }
 
-// Walks for 20 ticks, turns once, and dumps every tick after each press.
+// Walks for 20 ticks, turns once, fires the pistol for 10 ticks (a shot
+// every 30), changes weapon, and dumps every tick after each press.
 std::string ClientScript() {
   std::string s;
-  for (int t = kWalkPress; t <= kTurnPress + kWatch; ++t) {
+  for (int t = kWalkPress; t <= kWeaponPress + kWatch; ++t) {
     if (t == kWalkPress) s += std::to_string(t) + " key 38 down\n";
     if (t == kWalkPress + 20) s += std::to_string(t) + " key 38 up\n";
     if (t == kTurnPress) s += std::to_string(t) + " mouse move 60 0\n";
-    if (t <= kWalkPress + kWatch || t >= kTurnPress) s += std::to_string(t) + " dump\n";
+    if (t == kFirePress) s += std::to_string(t) + " mouse left down\n";
+    if (t == kFirePress + 10) s += std::to_string(t) + " mouse left up\n";
+    if (t == kWeaponPress) s += std::to_string(t) + " mouse right down\n";
+    if (t == kWeaponPress + 1) s += std::to_string(t) + " mouse right up\n";
+    for (int press : kPresses)
+      if (t >= press && t <= press + kWatch) s += std::to_string(t) + " dump\n";
   }
   return s;
 }
 
+// The shot sounds a dump lists (all but the respawn's).
+int ShotSounds(const std::string& dump) {
+  const size_t at = dump.find("\"sounds\":[");
+  if (at == std::string::npos) return 0;
+  const std::string list = dump.substr(at, dump.find(']', at) - at);
+  int n = 0;
+  for (size_t q = list.find('"', 9); q != std::string::npos; q = list.find('"', q + 1)) {
+    const size_t end = list.find('"', q + 1);
+    if (list.substr(q + 1, end - q - 1) != "respawn") ++n;
+    q = end;
+  }
+  return n;
+}
+
 Measure MeasureAt(int round_trip_ms, uint16_t port) {
   NetGameDir host_dir({"arena.kmp"}), client_dir({"arena.kmp"});
-  host_dir.Write("host.txt", "2 start arena.kmp\n3 place 2 450 300 0\n" +
+  host_dir.Write("host.txt", "2 start arena.kmp\n3 place 2 450 300 0\n3 console giveall 2\n" +
                                  std::to_string(kHostTicks) + " quit\n");
   client_dir.Write("client.txt", ClientScript());
   net_test::UdpRelay relay(port, {round_trip_ms, 0, 0});
@@ -74,11 +101,19 @@ Measure MeasureAt(int round_trip_ms, uint16_t port) {
   Measure m;
   if (player.Wait(seconds(40)) != 0 || host.Wait(seconds(40)) != 0) return m;
   const auto lines = player.Lines();
-  if (lines.size() != 2 * (kWatch + 1)) return m;
+  if (lines.size() != std::size(kPresses) * (kWatch + 1)) return m;
   m.walk_frames =
       FramesUntil(lines, 0, [&](const std::string& l) { return Shown(l, "y") < Shown(lines[0], "y"); });
   m.turn_frames = FramesUntil(lines, kWatch + 1, [&](const std::string& l) {
     return Shown(l, "angle") != Shown(lines[kWatch + 1], "angle");
+  });
+  const size_t fire = 2 * (kWatch + 1);
+  m.shot_frames =
+      FramesUntil(lines, fire, [](const std::string& l) { return ShotSounds(l) > 0; });
+  for (size_t i = fire; i < fire + kWatch + 1; ++i) m.shot_sounds += ShotSounds(lines[i]);
+  const size_t change = 3 * (kWatch + 1);
+  m.weapon_frames = FramesUntil(lines, change, [&](const std::string& l) {
+    return Shown(l, "weapon") != Shown(lines[change], "weapon");
   });
   const double seconds_run = double(kHostTicks) * kFrameMs / 1000;
   m.bytes_down_per_second = relay.BytesDown() / seconds_run;
@@ -91,11 +126,16 @@ TEST(NetworkLatency, KeyPressShowsOnOwnScreenTheNextFrameAtEveryRoundTrip) {
   for (int rtt : {0, 50, 150, 300}) {
     const Measure m = MeasureAt(rtt, static_cast<uint16_t>(base + rtt / 50));
     std::printf(
-        "round trip %3d ms: walk %d, turn %d frames from press to screen; %.0f B/s host to "
-        "client, %.0f B/s back\n",
-        rtt, m.walk_frames, m.turn_frames, m.bytes_down_per_second, m.bytes_up_per_second);
+        "round trip %3d ms: walk %d, turn %d, shot sound %d, weapon %d frames from press; "
+        "%.0f B/s host to client, %.0f B/s back\n",
+        rtt, m.walk_frames, m.turn_frames, m.shot_frames, m.weapon_frames,
+        m.bytes_down_per_second, m.bytes_up_per_second);
+    EXPECT_EQ(m.weapon_frames, 1) << rtt << " ms";
     EXPECT_EQ(m.walk_frames, 1) << rtt << " ms";
     EXPECT_EQ(m.turn_frames, 1) << rtt << " ms";
+    EXPECT_EQ(m.shot_frames, 1) << rtt << " ms";
+    // The host's shot, replayed a round trip later, does not sound again.
+    EXPECT_EQ(m.shot_sounds, 1) << rtt << " ms";
     EXPECT_LE(m.bytes_down_per_second, 5000) << rtt << " ms";
     EXPECT_LE(m.bytes_up_per_second, 5000) << rtt << " ms";
   }
