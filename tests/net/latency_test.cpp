@@ -6,6 +6,7 @@
 // figures go to the test log (docs/network.md quotes them).
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <iterator>
@@ -139,6 +140,45 @@ TEST(NetworkLatency, KeyPressShowsOnOwnScreenTheNextFrameAtEveryRoundTrip) {
     EXPECT_LE(m.bytes_down_per_second, 5000) << rtt << " ms";
     EXPECT_LE(m.bytes_up_per_second, 5000) << rtt << " ms";
   }
+}
+
+// The prediction collides as the match does: player 2 walks into the top
+// wall and side-steps into player 1, pushing against both for seconds, and
+// the host's frames agree with what the client drew.
+TEST(NetworkLatency, ThePredictionStopsAtWallsAndAtPlayerOneAsTheHostDoes) {
+  NetGameDir host_dir({"arena.kmp"}), client_dir({"arena.kmp"});
+  host_dir.Write("host.txt",
+                 "1 console p1bot 0\n2 start arena.kmp\n3 place 2 240 60 0\n3 place 1 300 22 0\n"
+                 "500 quit\n");
+  client_dir.Write("client.txt",
+                   "100 key 38 down\n160 key 38 up\n170 key 39 down\n260 key 39 up\n300 dump\n");
+  const uint16_t port = static_cast<uint16_t>(35000 + (getpid() % 2000) * 2);
+  net_test::UdpRelay relay(port, {150, 0, 0});
+  Tool host({"run", "--data", host_dir.Root(), "--host", std::to_string(port), "--events",
+             host_dir.Path("host.txt")},
+            host_dir.Path("host.out"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  Tool player(
+      {"run", "--data", client_dir.Root(), "--connect", "127.0.0.1:" + std::to_string(relay.Port()),
+       "--events", client_dir.Path("client.txt")},
+      client_dir.Path("client.out"));
+  ASSERT_EQ(player.Wait(seconds(40)), 0) << player.Errors();
+  ASSERT_EQ(host.Wait(seconds(40)), 0) << host.Errors();
+  const auto lines = player.Lines();
+  ASSERT_EQ(lines.size(), 1u);
+  const std::string& end = lines[0];
+  // Stopped by the wall above and by player 1 on the right.
+  EXPECT_LT(net_test::Field(end, "p2.y"), 30);
+  EXPECT_GT(net_test::Field(end, "p2.x"), 250);
+  EXPECT_LT(net_test::Field(end, "p2.x"), 300);
+  const double checked = net_test::Field(end, "prediction.checked");
+  const double corrected = net_test::Field(end, "prediction.mispredicted");
+  std::printf("against a wall and player 1: %.0f of %.0f frames corrected\n", corrected, checked);
+  EXPECT_GT(checked, 100);
+  EXPECT_LT(corrected, checked / 10);
+  // Standing again, the client draws its player where the host has him.
+  EXPECT_EQ(std::lround(Shown(end, "x")), std::lround(net_test::Field(end, "p2.x")));
+  EXPECT_EQ(std::lround(Shown(end, "y")), std::lround(net_test::Field(end, "p2.y")));
 }
 
 }  // namespace
