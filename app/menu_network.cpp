@@ -1,7 +1,8 @@
 // The network screen: the host's address and the port, a recording name,
 // and the five actions (create a game, join as player 2, join as a
 // spectator, leave, look for games on the local network), with a status
-// line under them and the games found below it.
+// line under them (and a host's address for friends), and the games found
+// below.
 #include <algorithm>
 
 #include "app/console_page.h"
@@ -20,9 +21,11 @@ namespace {
 constexpr int kRows = 8;
 enum Row { kAddress = 1, kPort, kRecording, kCreate, kJoin, kWatch, kLeave, kSearch };
 constexpr int kRowY[kRows + 1] = {0, 170, 190, 210, 250, 270, 290, 310, 330};
-constexpr int kStatusY = 355;
-// The games found, one row each under the status line.
-constexpr int kFirstGameY = 380, kGameRowHeight = 18;
+constexpr int kStatusY = 350;
+// A host's address for friends, under the status line.
+constexpr int kFriendsY = 366;
+// The games found, one row each under those lines.
+constexpr int kFirstGameY = 386, kGameRowHeight = 18;
 constexpr size_t kMaxAddress = 60;
 constexpr int kMaxPortBeforeTyping = 6553;  // five digits, at most 65535
 constexpr int kLabelRight = 313;            // labels end just left of the marker
@@ -143,6 +146,7 @@ void DrawNetworkMenu(TGameform& g) {
   const std::string& name = g.menu.RecordDemoName;
   Value(g, kRowY[kRecording], name.empty() ? platform::Cp1251("нет") : name + ".kdm");
   Text(g, 200, kStatusY, kAboutColor, StatusText(g));
+  Text(g, 200, kFriendsY, kAboutColor, net::FriendsAddressLine(g));
   for (size_t i = 0; i < g.menu.NetLanLines.size(); ++i)
     Text(g, 200, RowY(kRows + 1 + static_cast<int>(i)), kValueColor, g.menu.NetLanLines[i]);
   Marker(g, RowY(g.menu.MenuItem));

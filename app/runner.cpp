@@ -124,6 +124,13 @@ bool StartOnMap(TGameform& g, const std::string& map_name) {
   return false;
 }
 
+// A networked runner's pace: frames started more than 50 ms after their
+// tick, and the worst lateness.
+std::string ClockFields(const net::RunnerClock& clock) {
+  return ",\"late_frames\":" + std::to_string(clock.LateFrames()) + ",\"worst_late_ms\":" +
+         std::to_string(clock.WorstLateness().count());
+}
+
 // Applies one event; false with *error for an event the game cannot take.
 // Names as a JSON list.
 std::string SoundList(const std::vector<std::string>& names) {
@@ -133,7 +140,8 @@ std::string SoundList(const std::vector<std::string>& names) {
 }
 
 bool ApplyEvent(TGameform& g, platform::HeadlessBackend& backend, const RunEvent& e,
-                std::ostream& out, int64_t frame, std::string* error) {
+                std::ostream& out, int64_t frame, const net::RunnerClock* clock,
+                std::string* error) {
   const auto& w = e.words;
   const std::string& verb = w[0];
   auto fail = [&](const std::string& what) {
@@ -175,14 +183,14 @@ bool ApplyEvent(TGameform& g, platform::HeadlessBackend& backend, const RunEvent
       return fail("unknown field '" + w[2] + "'");
     }
   } else if (verb == "dump") {
-    std::string json = DumpJson(g, frame);
+    std::string extra = clock ? ClockFields(*clock) : std::string();
     if (net::IsClient(g)) {
       // A network client's sounds since the last dump: its own shots sound
       // ahead of the host's frames.
-      json.insert(json.size() - 1, ",\"sounds\":" + SoundList(backend.Recorder().Played()));
+      extra += ",\"sounds\":" + SoundList(backend.Recorder().Played());
       backend.Recorder().Played().clear();
     }
-    out << json << "\n";
+    out << DumpJson(g, frame, extra) << "\n";
   } else if (verb == "shot") {
     if (!SaveSurfaceBmp(g, w[1])) return fail("cannot write " + w[1]);
   } else if (verb == "quit") {
@@ -246,7 +254,7 @@ bool ParseRunScript(const std::string& text, std::vector<RunEvent>* events, std:
   return true;
 }
 
-std::string DumpJson(TGameform& g, int64_t frame) {
+std::string DumpJson(TGameform& g, int64_t frame, const std::string& extra_fields) {
   std::ostringstream json;
   json.precision(10);
   json << "{\"frame\":" << frame << ",\"game_state\":" << g.GameState
@@ -272,7 +280,7 @@ std::string DumpJson(TGameform& g, int64_t frame) {
          << ",\"snapped\":" << prediction->snapped
          << ",\"largest_eased\":" << prediction->largest_eased << "}";
   }
-  json << "}";
+  json << extra_fields << "}";
   return json.str();
 }
 
@@ -306,7 +314,7 @@ int RunScript(const RunOptions& options, const std::vector<RunEvent>& events, st
   for (int64_t frame = 0; frame < end && !g.quit_requested; ++frame) {
     if (clock && !clock->WaitForFrame(g, frame)) break;  // the host has gone
     for (; next < events.size() && events[next].frame == frame; ++next) {
-      if (!ApplyEvent(g, backend, events[next], out, frame, error)) {
+      if (!ApplyEvent(g, backend, events[next], out, frame, clock.get(), error)) {
         status = 2;
         break;
       }

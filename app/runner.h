@@ -62,7 +62,10 @@ bool ParseRunScript(const std::string& text, std::vector<RunEvent>* events, std:
 int RunScript(const RunOptions& options, const std::vector<RunEvent>& events, std::ostream& out,
               std::string* error, const std::function<void(TGameform&)>& on_frame = nullptr);
 
-// The dump line of the current state.
-std::string DumpJson(TGameform& g, int64_t frame);
+// The dump line of the current state; extra_fields (",\"name\":value"...)
+// go at its end.  A networked runner adds late_frames and worst_late_ms:
+// frames that started more than 50 ms after their tick, and the worst
+// lateness.
+std::string DumpJson(TGameform& g, int64_t frame, const std::string& extra_fields = {});
 
 }  // namespace app

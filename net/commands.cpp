@@ -106,6 +106,8 @@ void AddStatusLines(game::TGameform& g) {
     g.AddConsoleLine(platform::Cp1251("сеть: сервер, клиентов ") + std::to_string(s->peers.size()) +
                      platform::Cp1251(", кадров матча ") + std::to_string(s->history.size()) +
                      common);
+    const std::string friends = FriendsAddressLine(g);
+    if (!friends.empty()) g.AddConsoleLine(friends);
     for (const RemotePeer& p : s->peers) {
       const PeerStats st = s->session.Stats(p.id);
       const uint32_t have = p.match_id == s->match_id ? p.frames_received : 0;

@@ -5,7 +5,8 @@
 //   connect <address>[:port]    join as player 2
 //   spectate <address>[:port]   join as a spectator
 //   disconnect                  leave the network
-//   netstatus                   round trip, loss, frames behind, bad packets
+//   netstatus                   round trip, loss, frames behind, bad packets;
+//                               on a host also the address for friends
 //   netlist [address[:port]]    games on the local network (a broadcast
 //                               query, or one sent to the address given)
 #pragma once

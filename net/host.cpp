@@ -238,6 +238,7 @@ void HostTick(game::TGameform& g, NetState& s) {
     Forget(g, s, id, "Игрок 2 молчит 5 секунд и отключён, он стоит на месте");
   }
   NoticeNewMatch(g, s);
+  TellForwarding(g, s);
 }
 
 void HostSendFrames(game::TGameform&, NetState& s) {

@@ -41,6 +41,8 @@ bool StartHost(game::TGameform& g, uint16_t port, std::string* error) {
   // Only matches started from now on are streamed: a running one has
   // frames nobody kept.
   state->match_serial = g.MatchSerial;
+  // Friends on the internet reach the game only through the router.
+  state->forward = std::make_unique<PortForward>(port);
   g.net = std::move(state);
   AnswerLanQueries(g);
   g.AddConsoleLine(platform::Cp1251("Сервер ждёт игроков на порту ") + std::to_string(port));

@@ -84,8 +84,13 @@ bool TakeMouseButton(game::TGameform& g, int button, bool down);
 void ShowNotice(game::TGameform& g, const std::string& cp1251);
 
 // "netstatus": the role, peers, round trip, loss, frames behind, dropped
-// packets; one console line each.
+// packets, and on a host the address for friends; one console line each.
 void AddStatusLines(game::TGameform& g);
+
+// "адрес для друзей: ..." on a host: the router's public address and the
+// port, or what to do when the router did not forward it; empty on a
+// client, or when no router is asked.
+std::string FriendsAddressLine(const game::TGameform& g);
 
 // Parses "address[:port]"; false for an empty address or a bad port.
 bool ParseAddress(const std::string& text, std::string* address, uint16_t* port);

@@ -14,6 +14,7 @@
 
 #include "net/input_queue.h"
 #include "net/packets.h"
+#include "net/port_forward.h"
 #include "net/prediction.h"
 #include "net/session.h"
 
@@ -84,6 +85,11 @@ struct NetState {
   // The client frames of the last input applied (a test reads them).
   AppliedInput last_applied;
   std::string map_bytes;  // the streamed map, for transfers
+  // The router's forwarding of the game port, and what the player has
+  // been told of it (kAsking: nothing yet).
+  std::unique_ptr<PortForward> forward;
+  Clock::time_point hosting_since = Clock::now();
+  ForwardStage forward_told = ForwardStage::kAsking;
 
   // Client.
   Role client_role = Role::kPlayer;

@@ -19,6 +19,9 @@ void SendMessage(NetState& s, PeerId peer, const Message& m, bool reliable);
 void HostReceive(game::TGameform& g, NetState& s, const SessionEvent& event);
 void HostTick(game::TGameform& g, NetState& s);
 void HostSendFrames(game::TGameform& g, NetState& s);
+// Tells the player, once, how the router's forwarding went (or that no
+// router answered within kRouterWait).
+void TellForwarding(game::TGameform& g, NetState& s);
 
 void ClientReceive(game::TGameform& g, NetState& s, const SessionEvent& event);
 void ClientTick(game::TGameform& g, NetState& s);

@@ -1,5 +1,6 @@
 #include "net/runner_support.h"
 
+#include <algorithm>
 #include <thread>
 
 #include "game/gameform.h"
@@ -17,7 +18,12 @@ bool Ready(const game::TGameform& g, bool host) { return host ? HasPlayer(g) : I
 }  // namespace
 
 bool RunnerClock::WaitForFrame(game::TGameform& g, int64_t frame) {
-  std::this_thread::sleep_until(start_ + frame * kFrame);
+  const auto tick = start_ + frame * kFrame;
+  const auto late = std::chrono::duration_cast<std::chrono::milliseconds>(
+      std::chrono::steady_clock::now() - tick);
+  worst_ = std::max(worst_, late);
+  if (late > kLateFrame) ++late_frames_;
+  std::this_thread::sleep_until(tick);
   return !ClientEnded(g);
 }
 

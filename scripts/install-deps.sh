@@ -5,7 +5,7 @@ set -e
 PACKAGES="build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libjpeg62-turbo-dev libpng-dev libinih-dev
   libavcodec-dev libavformat-dev libavutil-dev libswresample-dev libswscale-dev
-  libenet-dev zlib1g-dev python3-enet
+  libenet-dev zlib1g-dev python3-enet libminiupnpc-dev libnatpmp-dev
   fonts-liberation libgtest-dev googletest libbenchmark-dev
   xvfb xauth xdotool imagemagick valgrind libgl1-mesa-dri
   dpkg-dev file desktop-file-utils appstream groff-base lintian"

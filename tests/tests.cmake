@@ -9,7 +9,7 @@ foreach(dir ${KB_TEST_DIRS})
     get_filename_component(sub ${dir} NAME)
     file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp)
     if(sources)
-      add_executable(test_${sub} ${sources})
+      add_executable(test_${sub} ${sources} ${CMAKE_SOURCE_DIR}/tests/support/no_router.cpp)
       target_link_libraries(test_${sub} PRIVATE kb_core kb_platform_testing GTest::gtest
         GTest::gtest_main PNG::PNG)
       target_compile_definitions(test_${sub} PRIVATE

@@ -1,10 +1,11 @@
 #!/usr/bin/python3
 """A hostile spectator written with python3-enet, independent of the game's
 own encoder: it says hello as a spectator, then asks for the map every
-25 ms and services its link (so acknowledges anything) only every two
-seconds.  Stops by itself after the given seconds; prints what it got.
+25 ms and services its link (so acknowledges anything) only every
+ACK_SECONDS (two by default), or never.  Stops by itself after the given
+seconds; prints what it got.
 
-usage: greedy_onlooker.py PORT MAP_FILE SECONDS
+usage: greedy_onlooker.py PORT MAP_FILE SECONDS [ACK_SECONDS|never]
 """
 import struct
 import sys
@@ -23,6 +24,8 @@ def hello():
 
 def main():
     port, map_file, seconds = int(sys.argv[1]), sys.argv[2], float(sys.argv[3])
+    ack_every = sys.argv[4] if len(sys.argv) > 4 else "2"
+    ack_every = float("inf") if ack_every == "never" else float(ack_every)
     with open(map_file, "rb") as f:
         crc = zlib.crc32(f.read()) & 0xFFFFFFFF
     request = struct.pack("<BI", MAP_REQUEST, crc)
@@ -46,7 +49,7 @@ def main():
         peer.send(0, enet.Packet(request, enet.PACKET_FLAG_RELIABLE))
         requests += 1
         host.flush()
-        if time.monotonic() - last_service > 2:
+        if time.monotonic() - last_service > ack_every:
             last_service = time.monotonic()
             event = host.service(0)
             while event.type != enet.EVENT_TYPE_NONE:
