@@ -19,7 +19,7 @@ constexpr double kEase = 0.5;
 constexpr int kSoundPatience = 10;
 
 game::HeldKeys Keys(uint8_t buttons) {
-  return {(buttons & kButtonForward) != 0, (buttons & kButtonBack) != 0, false, false,
+  return {(buttons & kButtonForward) != 0,  (buttons & kButtonBack) != 0,     false, false,
           (buttons & kButtonStepLeft) != 0, (buttons & kButtonStepRight) != 0};
 }
 

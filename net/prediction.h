@@ -64,8 +64,8 @@ class Prediction {
   };
   std::deque<Step> steps_;
   double ease_x_ = 0, ease_y_ = 0;  // drawn offset left by a correction
-  int shot_wait_ = 0;     // frames until the predicted weapon fires again
-  int sounded_age_ = 0;   // frames since the last sound played ahead
+  int shot_wait_ = 0;               // frames until the predicted weapon fires again
+  int sounded_age_ = 0;             // frames since the last sound played ahead
   PredictionStats stats_;
 };
 

@@ -103,14 +103,13 @@ Measure MeasureAt(int round_trip_ms, uint16_t port) {
   if (player.Wait(seconds(40)) != 0 || host.Wait(seconds(40)) != 0) return m;
   const auto lines = player.Lines();
   if (lines.size() != std::size(kPresses) * (kWatch + 1)) return m;
-  m.walk_frames =
-      FramesUntil(lines, 0, [&](const std::string& l) { return Shown(l, "y") < Shown(lines[0], "y"); });
+  m.walk_frames = FramesUntil(
+      lines, 0, [&](const std::string& l) { return Shown(l, "y") < Shown(lines[0], "y"); });
   m.turn_frames = FramesUntil(lines, kWatch + 1, [&](const std::string& l) {
     return Shown(l, "angle") != Shown(lines[kWatch + 1], "angle");
   });
   const size_t fire = 2 * (kWatch + 1);
-  m.shot_frames =
-      FramesUntil(lines, fire, [](const std::string& l) { return ShotSounds(l) > 0; });
+  m.shot_frames = FramesUntil(lines, fire, [](const std::string& l) { return ShotSounds(l) > 0; });
   for (size_t i = fire; i < fire + kWatch + 1; ++i) m.shot_sounds += ShotSounds(lines[i]);
   const size_t change = 3 * (kWatch + 1);
   m.weapon_frames = FramesUntil(lines, change, [&](const std::string& l) {
@@ -129,8 +128,8 @@ TEST(NetworkLatency, KeyPressShowsOnOwnScreenTheNextFrameAtEveryRoundTrip) {
     std::printf(
         "round trip %3d ms: walk %d, turn %d, shot sound %d, weapon %d frames from press; "
         "%.0f B/s host to client, %.0f B/s back\n",
-        rtt, m.walk_frames, m.turn_frames, m.shot_frames, m.weapon_frames,
-        m.bytes_down_per_second, m.bytes_up_per_second);
+        rtt, m.walk_frames, m.turn_frames, m.shot_frames, m.weapon_frames, m.bytes_down_per_second,
+        m.bytes_up_per_second);
     EXPECT_EQ(m.weapon_frames, 1) << rtt << " ms";
     EXPECT_EQ(m.walk_frames, 1) << rtt << " ms";
     EXPECT_EQ(m.turn_frames, 1) << rtt << " ms";
