@@ -161,10 +161,12 @@ void MatchFrame(TGameform& g) {
 
   CountDown(g);  // 4
 
-  if (g.Replaying)  // 5
+  if (g.Replaying) {  // 5
     world::ApplyReplayControls(g);
-  else
+    net::PredictOwnPlayer(g);
+  } else {
     LiveControls(g);
+  }
 
   UpdateCamera(g);      // 6
   g.world.map->Draw(g);  // 7

@@ -47,7 +47,8 @@ void DrawPlayerBlock(TGameform& g, int n, int x) {
   c.SetFontColor(normal);
   HudLine(g, x, 13, "armor: " + std::to_string(p->Armor));
   HudLine(g, x, 23, "frags: " + std::to_string(g.world.Frags(n)));
-  const int weapon = p->CurrentWeapon < 10 ? p->CurrentWeapon : 0;
+  const int shown = world::ShownPose(g, *p).weapon;
+  const int weapon = shown < 10 ? shown : 0;
   HudLine(g, x, 33, "ammo: " + std::to_string(p->Ammo[weapon]));
 }
 

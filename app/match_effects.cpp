@@ -87,8 +87,11 @@ void DrawCrosshairs(TGameform& g) {
   for (int n = 1; n <= 2; ++n) {
     const world::Tplayer* p = g.world.Player(n);
     if (!p || p->Alive != 1) continue;
-    const int x = world::Rnd(77 * world::DirX(p->Angle)) + world::Rnd(p->x) + 18 + g.world.CameraX;
-    const int y = world::Rnd(77 * world::DirY(p->Angle)) + world::Rnd(p->y) + 18 + g.world.CameraY;
+    const world::Pose shown = world::ShownPose(g, *p);
+    const int x =
+        world::Rnd(77 * world::DirX(shown.angle)) + world::Rnd(shown.x) + 18 + g.world.CameraX;
+    const int y =
+        world::Rnd(77 * world::DirY(shown.angle)) + world::Rnd(shown.y) + 18 + g.world.CameraY;
     platform::DrawSprite(g.surface, *picture, x, y,
                          n == 1 ? g.settings.p1cross : g.settings.p2cross);
   }

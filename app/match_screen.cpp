@@ -31,8 +31,9 @@ void UpdateCamera(TGameform& g) {
     g.world.CameraX = g.world.CameraY = 0;
   } else if (g.settings.cameratype == 1) {
     if (const world::Tplayer* p2 = g.world.Player(2)) {
-      g.world.CameraX = 300 - world::Rnd(p2->x);
-      g.world.CameraY = 220 - world::Rnd(p2->y);
+      const world::Pose shown = world::ShownPose(g, *p2);
+      g.world.CameraX = 300 - world::Rnd(shown.x);
+      g.world.CameraY = 220 - world::Rnd(shown.y);
     }
   } else if (g.settings.cameratype == game::kSharedViewCamera) {
     BeginSharedView(g);

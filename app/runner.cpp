@@ -132,6 +132,13 @@ std::string ClockFields(const net::RunnerClock& clock) {
 }
 
 // Applies one event; false with *error for an event the game cannot take.
+// Names as a JSON list.
+std::string SoundList(const std::vector<std::string>& names) {
+  std::string list = "[";
+  for (const std::string& name : names) list += (list.size() > 1 ? ",\"" : "\"") + name + "\"";
+  return list + "]";
+}
+
 bool ApplyEvent(TGameform& g, platform::HeadlessBackend& backend, const RunEvent& e,
                 std::ostream& out, int64_t frame, const net::RunnerClock* clock,
                 std::string* error) {
@@ -176,7 +183,14 @@ bool ApplyEvent(TGameform& g, platform::HeadlessBackend& backend, const RunEvent
       return fail("unknown field '" + w[2] + "'");
     }
   } else if (verb == "dump") {
-    out << DumpJson(g, frame, clock ? ClockFields(*clock) : std::string()) << "\n";
+    std::string extra = clock ? ClockFields(*clock) : std::string();
+    if (net::IsClient(g)) {
+      // A network client's sounds since the last dump: its own shots sound
+      // ahead of the host's frames.
+      extra += ",\"sounds\":" + SoundList(backend.Recorder().Played());
+      backend.Recorder().Played().clear();
+    }
+    out << DumpJson(g, frame, extra) << "\n";
   } else if (verb == "shot") {
     if (!SaveSurfaceBmp(g, w[1])) return fail("cannot write " + w[1]);
   } else if (verb == "quit") {
@@ -254,6 +268,17 @@ std::string DumpJson(TGameform& g, int64_t frame, const std::string& extra_field
       json << ",\"p" << n << "\":";
       AppendPlayer(json, *p);
     }
+    // Where a network client draws him, when that is not where he is.
+    if (const auto& shown = g.world.shown[n]) {
+      json << ",\"shown" << n << "\":{\"x\":" << shown->x << ",\"y\":" << shown->y
+           << ",\"angle\":" << shown->angle << ",\"weapon\":" << int(shown->weapon) << "}";
+    }
+  }
+  if (const auto prediction = net::OwnPrediction(g)) {
+    json << ",\"prediction\":{\"checked\":" << prediction->checked
+         << ",\"mispredicted\":" << prediction->mispredicted
+         << ",\"snapped\":" << prediction->snapped
+         << ",\"largest_eased\":" << prediction->largest_eased << "}";
   }
   json << extra_fields << "}";
   return json.str();

@@ -71,8 +71,9 @@ void BeginSharedView(TGameform& g) {
   const world::Tplayer* p2 = g.world.Player(2);
   game::SharedViewState& s = g.shared_view;
   if (!map || !p1 || !p2 || s.drawing) return;
-  s.views =
-      ComputeSharedViews(p1->x, p1->y, p2->x, p2->y, map->Width, map->Height, s.views.count == 2);
+  const world::Pose shown1 = world::ShownPose(g, *p1), shown2 = world::ShownPose(g, *p2);
+  s.views = ComputeSharedViews(shown1.x, shown1.y, shown2.x, shown2.y, map->Width, map->Height,
+                               s.views.count == 2);
   // A back surface without pixels (a replay's silent frames) stays: those
   // frames draw nothing, in this camera as in the others.
   if (g.surface.Width() == 0 || g.surface.Height() == 0) return;

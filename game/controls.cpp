@@ -67,24 +67,30 @@ int TakePadTurn(TGameform& g) {
   return static_cast<int>(std::lround(tilt * std::fabs(tilt) * kFullTurnTravel));
 }
 
+// The held keys of one player in this frame.
+HeldKeys Held(const TGameform& g, const ControlStates& s) {
+  return {On(g, s.forward),   On(g, s.back),      On(g, s.turn_left),
+          On(g, s.turn_right), On(g, s.step_left), On(g, s.step_right)};
+}
+
 // Released forward/back keys stop the walk.
-void ReleaseWalk(TGameform& g, world::Tplayer& p, const ControlStates& s) {
-  if (!On(g, s.forward)) p.Walking = 0;
-  if (!On(g, s.back)) {
+void ReleaseWalk(world::Tplayer& p, const HeldKeys& h) {
+  if (!h.forward) p.Walking = 0;
+  if (!h.back) {
     p.Speed = 4;
     p.Walking = 0;
   }
 }
 
-void TurnByKeys(TGameform& g, world::Tplayer& p, const ControlStates& s) {
-  if (On(g, s.turn_left)) p.Turn(-g.settings.ksensitivity);
-  if (On(g, s.turn_right)) p.Turn(g.settings.ksensitivity);
+void TurnByKeys(const TGameform& g, world::Tplayer& p, const HeldKeys& h) {
+  if (h.turn_left) p.Turn(-g.settings.ksensitivity);
+  if (h.turn_right) p.Turn(g.settings.ksensitivity);
 }
 
 // Held forward/back keys walk; back wins when both are held.
-void PressWalk(TGameform& g, world::Tplayer& p, const ControlStates& s) {
-  if (On(g, s.forward)) p.Walking = 1;
-  if (On(g, s.back)) {
+void PressWalk(world::Tplayer& p, const HeldKeys& h) {
+  if (h.forward) p.Walking = 1;
+  if (h.back) {
     p.Speed = -4;
     p.Walking = 1;
   }
@@ -98,17 +104,16 @@ void SideStep(TGameform& g, world::Tplayer& p, double angle) {
   world::ResolvePlayerOverlap(g, p);
 }
 
-void StepByKeys(TGameform& g, world::Tplayer& p, const ControlStates& s) {
-  if (On(g, s.step_left)) SideStep(g, p, p.Angle - 180);
-  if (On(g, s.step_right)) SideStep(g, p, p.Angle);
+void StepByKeys(TGameform& g, world::Tplayer& p, const HeldKeys& h) {
+  if (h.step_left) SideStep(g, p, p.Angle - 180);
+  if (h.step_right) SideStep(g, p, p.Angle);
 }
 
 // dx is the cursor's travel from the window centre since the last frame.
-void TurnByMouse(TGameform& g, world::Tplayer& p, int dx) {
+int MouseTurn(const TGameform& g, int dx) {
   int divisor = 16 - g.settings.msensitivity;
   if (divisor < 1) divisor = 1;  // the console keeps msensitivity within 1..15
-  const int d = dx / divisor;
-  if (d != 0) p.Turn(d);
+  return dx / divisor;
 }
 
 }  // namespace
@@ -144,27 +149,28 @@ void ApplyControls(TGameform& g) {
   // With the bot on, the frame loop runs BotStep for player 1 instead.
   world::Tplayer* p1 = g.world.Player(1);
   if (g.settings.p1bot == 0 && p1 && p1->Alive == 1) {
-    ReleaseWalk(g, *p1, kPlayer1Keys);
-    TurnByKeys(g, *p1, kPlayer1Keys);
-    PressWalk(g, *p1, kPlayer1Keys);
-    StepByKeys(g, *p1, kPlayer1Keys);
+    const HeldKeys keys = Held(g, kPlayer1Keys);
+    ReleaseWalk(*p1, keys);
+    TurnByKeys(g, *p1, keys);
+    PressWalk(*p1, keys);
+    StepByKeys(g, *p1, keys);
   }
 
-  world::Tplayer* p2 = g.world.Player(2);
-  const bool p2_alive = p2 && p2->Alive == 1;
-  if (p2_alive) {
-    ReleaseWalk(g, *p2, kPlayer2Keys);
-    StepByKeys(g, *p2, kPlayer2Keys);
-  }
   // Taking the offset re-centres the cursor, alive or not.
   const int dx = g.backend.TakeMouseOffsetX() + TakePadTurn(g);
-  if (g.remote.active) {  // a network player 2 turns by its own mouse
-    if (p2_alive && g.remote.turn != 0) p2->Turn(g.remote.turn);
-    g.remote = RemoteSteering{};
-  } else if (p2_alive) {
-    TurnByMouse(g, *p2, dx);
+  // A network player 2 turns by its own mouse.
+  const int turn = g.remote.active ? g.remote.turn : MouseTurn(g, dx);
+  g.remote = RemoteSteering{};
+  if (world::Tplayer* p2 = g.world.Player(2)) SteerPlayer2(g, *p2, Held(g, kPlayer2Keys), turn);
+}
+
+void SteerPlayer2(TGameform& g, world::Tplayer& p, const HeldKeys& keys, int turn) {
+  if (p.Alive == 1) {
+    ReleaseWalk(p, keys);
+    StepByKeys(g, p, keys);
+    if (turn != 0) p.Turn(turn);
   }
-  if (p2) PressWalk(g, *p2, kPlayer2Keys);
+  PressWalk(p, keys);
 }
 
 }  // namespace game

@@ -7,9 +7,18 @@
 // its input states to the host instead of applying them.
 #pragma once
 
+namespace world {
+class Tplayer;
+}
+
 namespace game {
 
 class TGameform;
+
+// The steering keys one player holds in a frame.
+struct HeldKeys {
+  bool forward, back, turn_left, turn_right, step_left, step_right;
+};
 
 // The input states of this frame: every assigned key and joystick state,
 // then the controllers' held controls (with two controllers only).
@@ -17,6 +26,12 @@ void UpdateInput(TGameform& g);
 // Step 5 of a live frame: the keys for player 1 (unless the bot drives
 // him), keys and mouse (or the network's turn) for player 2.
 void ApplyControls(TGameform& g);
+
+// Player 2's steering of one frame, as step 5 does it: a living player
+// stops or side-steps by its keys and turns by `turn` degrees; the walk
+// keys then set its walk, living or not.  A network client predicting its
+// own player runs the same steps on its copy.
+void SteerPlayer2(TGameform& g, world::Tplayer& p, const HeldKeys& keys, int turn);
 
 // Both controller slots hold a controller.
 bool TwoPads(const TGameform& g);

@@ -13,6 +13,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -77,6 +78,9 @@ struct WorldState {
   uint16_t EventFlags1 = 0, EventFlags2 = 0;
   SpawnEffect spawn_effect[3];
   int32_t CameraX = 0, CameraY = 0;
+  // Where a network client draws player n instead (world::ShownPose); set
+  // by network play every frame it differs, cleared at every start.
+  std::optional<world::Pose> shown[3];
 
   world::Tplayer* Player(int n) const { return players[n].get(); }
   world::Tplayer* Other(int n) const { return players[3 - n].get(); }

@@ -125,11 +125,11 @@ void OnMapChunk(game::TGameform& g, NetState& s, const MapChunk& m) {
 
 void OnFrames(NetState& s, const Frames& m) {
   if (s.stage != ClientStage::kPlaying || !s.match || m.match_id != s.match->match_id) return;
-  s.controls_seen = m.controls_seen;
+  s.own_inputs.Received(m.inputs_received);
   for (size_t i = 0; i < m.frames.size(); ++i) {
     const uint32_t index = m.first + static_cast<uint32_t>(i);
     if (index >= s.next_frame && index - s.next_frame < kMaxFramesAhead)
-      s.pending.emplace(index, m.frames[i]);
+      s.pending.emplace(index, StreamedFrame{m.frames[i], m.applied[i]});
   }
 }
 
@@ -160,21 +160,27 @@ void Handle(game::TGameform& g, NetState& s, const Message& m) {
   }
 }
 
-// The player's controls of this frame: its keys, its own mouse and
-// sensitivity; nothing while it is not looking at the match.
-uint8_t TakeButtons(game::TGameform& g, NetState& s) {
-  if (s.client_role != Role::kPlayer || !IsStreamReplay(g) || g.GameState != game::gsMatch) return 0;
+// The player plays: it looks at the streamed match.
+bool Playing(const game::TGameform& g, const NetState& s) {
+  return s.client_role == Role::kPlayer && IsStreamReplay(g) && g.GameState == game::gsMatch;
+}
+
+// The player's input of this frame: its keys, its own mouse and
+// sensitivity, the weapon presses since the last one (a few at a time).
+Input TakeInput(game::TGameform& g, NetState& s) {
   game::UpdateInput(g);
   int divisor = 16 - g.settings.msensitivity;
   if (divisor < 1) divisor = 1;
-  s.local.turn_total += g.backend.TakeMouseOffsetX() / divisor;
-  uint8_t buttons = 0;
-  if (g.InputStates[game::kP2Forward]) buttons |= kButtonForward;
-  if (g.InputStates[game::kP2Back]) buttons |= kButtonBack;
-  if (g.InputStates[game::kP2StepLeft]) buttons |= kButtonStepLeft;
-  if (g.InputStates[game::kP2StepRight]) buttons |= kButtonStepRight;
-  if (s.local.fire) buttons |= kButtonFire;
-  return buttons;
+  Input input;
+  input.turn = static_cast<int16_t>((g.backend.TakeMouseOffsetX() / divisor) % 360);
+  if (g.InputStates[game::kP2Forward]) input.buttons |= kButtonForward;
+  if (g.InputStates[game::kP2Back]) input.buttons |= kButtonBack;
+  if (g.InputStates[game::kP2StepLeft]) input.buttons |= kButtonStepLeft;
+  if (g.InputStates[game::kP2StepRight]) input.buttons |= kButtonStepRight;
+  if (s.local.fire) input.buttons |= kButtonFire;
+  input.presses = static_cast<uint8_t>(std::min<uint32_t>(s.local.presses, kMaxPressesPerInput));
+  s.local.presses -= input.presses;
+  return input;
 }
 
 }  // namespace
@@ -242,10 +248,12 @@ void ClientTick(game::TGameform& g, NetState& s) {
   }
   if (s.stage == ClientStage::kConnecting) return;
   Controls m;
-  m.sequence = ++s.local.sequence;
-  m.buttons = TakeButtons(g, s);
-  m.turn_total = s.local.turn_total;
-  m.weapon_presses = s.local.presses;
+  if (Playing(g, s)) {
+    const Input input = TakeInput(g, s);
+    s.own_inputs.Add(input);
+    s.prediction.OnOwnInput(g, input, s.own_inputs);
+  }
+  s.own_inputs.FillPacket(&m);
   m.match_id = s.match && s.stage == ClientStage::kPlaying ? s.match->match_id : 0;
   m.frames_received = m.match_id ? FramesReceived(s) : 0;
   SendMessage(s, s.host, m, false);

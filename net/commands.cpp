@@ -2,6 +2,7 @@
 // disconnect, netstatus and netlist.
 #include "net/commands.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "game/gameform.h"
@@ -126,6 +127,14 @@ void AddStatusLines(game::TGameform& g) {
       ": rtt " + std::to_string(st.round_trip_ms) + platform::Cp1251(" мс, потери ") +
       Percent(st.loss) + platform::Cp1251(", позади хоста на ") + std::to_string(ready) +
       platform::Cp1251(" кадров") + common);
+  if (s->client_role != Role::kPlayer) return;
+  const PredictionStats& p = s->prediction.Stats();
+  g.AddConsoleLine(platform::Cp1251(" предсказание: ошибочных кадров ") +
+                   std::to_string(p.mispredicted) + platform::Cp1251(" из ") +
+                   std::to_string(p.checked) + platform::Cp1251(", скачков ") +
+                   std::to_string(p.snapped) + platform::Cp1251(", наибольшая плавная ") +
+                   std::to_string(static_cast<int>(std::lround(p.largest_eased))) +
+                   platform::Cp1251(" пикс."));
 }
 
 }  // namespace net

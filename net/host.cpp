@@ -26,9 +26,6 @@ constexpr uint32_t kMapChunksPerTick = 32;
 // acknowledges slowly gets its map at its own pace, and the host holds at
 // most this many chunks for it.
 constexpr size_t kMaxReliableBacklog = 64;
-// Weapon presses applied in one frame at most; a client cannot spin the
-// host through thousands at once.
-constexpr uint32_t kMaxPressesPerFrame = 4;
 
 RemotePeer* FindPeer(NetState& s, PeerId id) {
   for (RemotePeer& p : s.peers)
@@ -45,7 +42,7 @@ void Forget(game::TGameform& g, NetState& s, PeerId id, const char* why_utf8) {
   RemotePeer* p = FindPeer(s, id);
   if (!p) return;
   if (p->welcomed && p->role == Role::kPlayer) {
-    s.controls = RemoteControls();  // player 2 stands from now on
+    s.remote_inputs = InputQueue();  // player 2 stands from now on
     ShowNotice(g, platform::Cp1251(why_utf8));
   } else if (p->welcomed) {
     g.AddConsoleLine(platform::Cp1251("Зритель ушёл"));
@@ -77,7 +74,7 @@ void OnHello(game::TGameform& g, NetState& s, RemotePeer& p, const Hello& m) {
   SendMessage(s, p.id, Welcome{m.role}, true);
   if (s.head) SendMessage(s, p.id, *s.head, true);
   if (m.role == Role::kPlayer) {
-    s.controls = RemoteControls();
+    s.remote_inputs = InputQueue();
     ShowNotice(g, platform::Cp1251("Игрок 2 подключился"));
   } else {
     g.AddConsoleLine(platform::Cp1251("Подключился зритель"));
@@ -96,18 +93,7 @@ void OnControls(NetState& s, RemotePeer& p, const Controls& m) {
     if (known > p.frames_received) p.last_progress = Clock::now();
     p.frames_received = std::max(p.frames_received, known);
   }
-  if (p.role != Role::kPlayer) return;
-  RemoteControls& c = s.controls;
-  if (c.started && static_cast<int32_t>(m.sequence - c.sequence) <= 0) return;  // old news
-  if (!c.started) {
-    c.turn_applied = m.turn_total;
-    c.presses_applied = m.weapon_presses;
-    c.started = true;
-  }
-  c.sequence = m.sequence;
-  c.buttons = m.buttons;
-  c.turn_total = m.turn_total;
-  c.presses = m.weapon_presses;
+  if (p.role == Role::kPlayer) s.remote_inputs.Take(m.first_input, m.inputs);
 }
 
 // One transfer per peer and match: a request repeated while the map is on
@@ -177,6 +163,7 @@ void NoticeNewMatch(game::TGameform& g, NetState& s) {
     return;
   s.match_serial = g.MatchSerial;
   s.history.clear();
+  s.history_applied.clear();
   s.head.reset();
   if (!MakeHead(g, s)) {
     ShowNotice(g, platform::Cp1251("Эту карту нельзя передать по сети"));
@@ -274,22 +261,24 @@ void HostSendFrames(game::TGameform&, NetState& s) {
       Frames m;
       m.match_id = s.match_id;
       m.first = first;
-      m.controls_seen = s.controls.sequence;
+      m.inputs_received = s.remote_inputs.Received();
       const uint32_t last = std::min<uint32_t>(end, first + kMaxFramesPerPacket);
       m.frames.assign(s.history.begin() + first, s.history.begin() + last);
+      m.applied.assign(s.history_applied.begin() + first, s.history_applied.begin() + last);
       SendMessage(s, p.id, m, false);
     }
   }
 }
 
-// Player 2's newest controls become its input states for this frame;
-// without a player it stands.
+// Player 2's next input becomes its input states for this frame; without
+// a player it stands.
 void ApplyRemoteControls(game::TGameform& g) {
   NetState* s = g.net.get();
   if (!s || s->role != NetRole::kHost) return;
-  RemoteControls& c = s->controls;
   const bool connected = PlayerTaken(*s);
-  const uint8_t buttons = connected ? c.buttons : 0;
+  const AppliedInput applied = connected ? s->remote_inputs.Next() : AppliedInput{};
+  s->last_applied = applied;
+  const uint8_t buttons = applied.input.buttons;
   g.InputStates[game::kP2Forward] = (buttons & kButtonForward) ? 1 : 0;
   g.InputStates[game::kP2Back] = (buttons & kButtonBack) ? 1 : 0;
   g.InputStates[game::kP2StepLeft] = (buttons & kButtonStepLeft) ? 1 : 0;
@@ -297,14 +286,8 @@ void ApplyRemoteControls(game::TGameform& g) {
   g.MouseFire = (buttons & kButtonFire) ? 1 : 0;
   // Player 2 turns by the link's travel, not the local mouse, even when
   // nobody is connected.
-  g.remote = game::RemoteSteering{true, 0};
-  if (!connected || !c.started) return;
-  // Whole turns change nothing; the rest is turned at once.
-  g.remote.turn = static_cast<int>((static_cast<int64_t>(c.turn_total) - c.turn_applied) % 360);
-  c.turn_applied = c.turn_total;
-  const uint32_t presses = std::min(c.presses - c.presses_applied, kMaxPressesPerFrame);
-  for (uint32_t i = 0; i < presses; ++i) combat::NextWeapon2(g);
-  c.presses_applied += presses;
+  g.remote = game::RemoteSteering{true, applied.input.turn};
+  for (int i = 0; i < applied.input.presses; ++i) combat::NextWeapon2(g);
 }
 
 bool StreamsFrames(const game::TGameform& g) {
@@ -319,6 +302,7 @@ void StreamFrame(game::TGameform& g, const uint8_t frame[kFrameBytes]) {
   Frame f;
   std::copy(frame, frame + kFrameBytes, f.begin());
   s->history.push_back(f);
+  s->history_applied.push_back(s->remote_inputs.Applied());
 }
 
 }  // namespace net

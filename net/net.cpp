@@ -151,14 +151,29 @@ void ReadStreamFrame(game::TGameform& g) {
   NetState* s = State(g);
   auto it = s->pending.find(s->next_frame);
   if (it == s->pending.end()) return;  // FramesToPlay said there was one
-  world::TakeDemoFrame(g, it->second.data());
-  if (s->record && std::fwrite(it->second.data(), 1, kFrameBytes, s->record) != kFrameBytes) {
+  world::TakeDemoFrame(g, it->second.frame.data());
+  s->frame_applied = it->second.applied;
+  if (s->record &&
+      std::fwrite(it->second.frame.data(), 1, kFrameBytes, s->record) != kFrameBytes) {
     std::fclose(s->record);
     s->record = nullptr;
     g.Report(platform::Cp1251("Ошибка записи демо: ") + s->recording);
   }
   s->pending.erase(it);
   ++s->next_frame;
+}
+
+void PredictOwnPlayer(game::TGameform& g) {
+  NetState* s = State(g);
+  if (!s || s->client_role != Role::kPlayer || !IsStreamReplay(g)) return;
+  s->own_inputs.Applied(s->frame_applied);
+  s->prediction.OnHostFrame(g, s->frame_applied, s->own_inputs);
+}
+
+std::optional<PredictionStats> OwnPrediction(const game::TGameform& g) {
+  const NetState* s = State(g);
+  if (!s || s->role != NetRole::kPlayer) return std::nullopt;
+  return s->prediction.Stats();
 }
 
 // The game's own notice line, so network news looks like any other.

@@ -11,6 +11,7 @@
 //   FramesToPlay   a client in a streamed match: how many match frames to
 //                  run now (0 while waiting for the host);
 //   ReadStreamFrame  match frame step 1 of a streamed match;
+//   PredictOwnPlayer  match frame step 5 of a streamed match;
 //   ApplyRemoteControls  match frame step 5 on the host;
 //   StreamFrame    match frame step 16 on the host;
 //   AfterFrame     after the frame: the host's frames out;
@@ -19,9 +20,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "net/packets.h"
+#include "net/prediction.h"
 
 namespace game {
 class TGameform;
@@ -59,12 +62,19 @@ int32_t FragLimit(const game::TGameform& g);
 int32_t TimeLimit(const game::TGameform& g);
 int FramesToPlay(game::TGameform& g);
 void ReadStreamFrame(game::TGameform& g);
+// Match frame step 5 of a streamed match, after the replay's: a client
+// playing player 2 draws him where its own inputs have taken him
+// (net/prediction.h).
+void PredictOwnPlayer(game::TGameform& g);
 
 // On the host: player 2's input states and turn (game::RemoteSteering)
-// from the client's newest controls.
+// from the client's next input (net/input_queue.h).
 void ApplyRemoteControls(game::TGameform& g);
 bool StreamsFrames(const game::TGameform& g);
 void StreamFrame(game::TGameform& g, const uint8_t frame[kFrameBytes]);
+
+// A client playing player 2: how its prediction has fared this link.
+std::optional<PredictionStats> OwnPrediction(const game::TGameform& g);
 
 // true when the network took the button (the client's player 2, or the
 // host's mouse, which no longer steers player 2).

@@ -12,8 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "net/input_queue.h"
 #include "net/packets.h"
 #include "net/port_forward.h"
+#include "net/prediction.h"
 #include "net/session.h"
 
 namespace net {
@@ -46,22 +48,17 @@ struct RemotePeer {
   uint16_t map_sent_for = 0;  // the match whose map it has been sent
 };
 
-// Player 2's controls on the host: the newest packet and what of its
-// running totals has been applied.
-struct RemoteControls {
-  uint32_t sequence = 0;
-  uint8_t buttons = 0;
-  int32_t turn_total = 0, turn_applied = 0;
-  uint32_t presses = 0, presses_applied = 0;
-  bool started = false;  // totals are counted from the first packet
-};
-
-// The client's own controls, as running totals.
+// The client's own controls between two of its frames: weapon presses
+// not yet in an input, and the fire button.
 struct LocalControls {
-  uint32_t sequence = 0;
-  int32_t turn_total = 0;
   uint32_t presses = 0;
   bool fire = false;
+};
+
+// A streamed frame and the newest client input the host had applied in it.
+struct StreamedFrame {
+  Frame frame;
+  uint32_t applied = 0;
 };
 
 enum class ClientStage { kConnecting, kWaitingForMatch, kFetchingMap, kPlaying, kEnded };
@@ -79,11 +76,14 @@ struct NetState {
 
   // Host.
   std::vector<RemotePeer> peers;
-  RemoteControls controls;
+  InputQueue remote_inputs;  // player 2's, from its client
   uint32_t match_serial = 0;  // TGameform::MatchSerial of the streamed match
   uint16_t match_id = 0;      // 0: nothing streamed yet
   std::optional<MatchStart> head;
   std::vector<Frame> history;
+  std::vector<uint32_t> history_applied;  // per frame: the client input applied
+  // The client frames of the last input applied (a test reads them).
+  AppliedInput last_applied;
   std::string map_bytes;  // the streamed map, for transfers
   // The router's forwarding of the game port, and what the player has
   // been told of it (kAsking: nothing yet).
@@ -97,12 +97,14 @@ struct NetState {
   PeerId host = 0;
   Clock::time_point last_heard = Clock::now();
   LocalControls local;
+  ClientInputs own_inputs;
+  Prediction prediction;
+  uint32_t frame_applied = 0;  // of the streamed frame being played
   std::optional<MatchStart> match;  // the head being played or fetched
   std::string local_map;            // its file name in maps/
   uint32_t stream_serial = 0;       // MatchSerial of the streamed replay
   uint32_t next_frame = 0;          // the next frame to play
-  std::map<uint32_t, Frame> pending;
-  uint32_t controls_seen = 0;  // echoed by the host
+  std::map<uint32_t, StreamedFrame> pending;
   std::string download;        // map bytes received so far
   int maps_saved = 0;          // new maps kept from this host
   std::string record_name;     // demo to record the next stream into

@@ -5,6 +5,7 @@
 
 #include <zlib.h>
 
+#include <optional>
 #include <type_traits>
 
 namespace net {
@@ -155,18 +156,97 @@ std::optional<Message> DecodeMatchStart(Reader& in) {
   return m;
 }
 
+// The first frame's applied input in full; each next one as its growth,
+// 255 escaping a growth too large for a byte.
+constexpr uint8_t kAppliedInFull = 255;
+
+void WriteApplied(Writer& w, std::optional<uint32_t> previous, uint32_t applied) {
+  if (previous && applied - *previous < kAppliedInFull) {
+    w.U8(static_cast<uint8_t>(applied - *previous));
+    return;
+  }
+  if (previous) w.U8(kAppliedInFull);
+  w.U32(applied);
+}
+
+bool ReadApplied(Reader& in, std::optional<uint32_t> previous, uint32_t* applied) {
+  uint8_t growth = kAppliedInFull;
+  if (previous && !in.U8(&growth)) return false;
+  if (growth != kAppliedInFull) {
+    *applied = *previous + growth;
+    return *applied >= *previous;
+  }
+  return in.U32(applied) && (!previous || *applied >= *previous);
+}
+
+// The frames of a packet are much alike: each but the first travels as
+// its difference from the one before, the applied inputs after them, and
+// the whole is deflated.
+constexpr size_t kMaxFramesBody = kMaxFramesPerPacket * (kFrameBytes + 5);
+
+std::string Deflate(const std::string& raw) {
+  z_stream z{};
+  std::string out(compressBound(static_cast<uLong>(raw.size())) + 16, '\0');
+  if (deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, -15, 9, Z_DEFAULT_STRATEGY) != Z_OK)
+    return std::string();
+  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(raw.data()));
+  z.avail_in = static_cast<uInt>(raw.size());
+  z.next_out = reinterpret_cast<Bytef*>(out.data());
+  z.avail_out = static_cast<uInt>(out.size());
+  const int status = deflate(&z, Z_FINISH);
+  out.resize(z.total_out);
+  deflateEnd(&z);
+  return status == Z_STREAM_END ? out : std::string();
+}
+
+// At most `limit` bytes out; nothing when the stream is damaged, longer or
+// does not end exactly at the end of `in`.
+std::optional<std::string> Inflate(const uint8_t* in, size_t size, size_t limit) {
+  z_stream z{};
+  if (inflateInit2(&z, -15) != Z_OK) return std::nullopt;
+  std::string out(limit, '\0');
+  z.next_in = const_cast<Bytef*>(in);
+  z.avail_in = static_cast<uInt>(size);
+  z.next_out = reinterpret_cast<Bytef*>(out.data());
+  z.avail_out = static_cast<uInt>(out.size());
+  const int status = inflate(&z, Z_FINISH);
+  const bool whole = status == Z_STREAM_END && z.avail_in == 0;
+  out.resize(z.total_out);
+  inflateEnd(&z);
+  if (!whole) return std::nullopt;
+  return out;
+}
+
 std::optional<Message> DecodeFrames(Reader& in) {
   Frames m;
   uint8_t count;
-  if (!in.U16(&m.match_id) || !in.U32(&m.first) || !in.U32(&m.controls_seen) || !in.U8(&count) ||
-      count == 0 || count > kMaxFramesPerPacket || m.first > UINT32_MAX - count)
+  uint16_t packed_size;
+  if (!in.U16(&m.match_id) || !in.U32(&m.first) || !in.U32(&m.inputs_received) ||
+      !in.U8(&count) || count == 0 || count > kMaxFramesPerPacket ||
+      m.first > UINT32_MAX - count || !in.U16(&packed_size))
     return std::nullopt;
+  std::string packed(packed_size, '\0');
+  if (!in.Bytes(packed.data(), packed.size())) return std::nullopt;
+  const auto body =
+      Inflate(reinterpret_cast<const uint8_t*>(packed.data()), packed.size(), kMaxFramesBody);
+  if (!body) return std::nullopt;
+  Reader frames(reinterpret_cast<const uint8_t*>(body->data()), body->size());
   m.frames.resize(count);
-  for (Frame& f : m.frames) {
-    if (!in.Bytes(f.data(), f.size()) || !ValidRecord(f.data()) ||
-        !ValidRecord(f.data() + world::kDemoRecordSize))
+  m.applied.resize(count);
+  for (size_t i = 0; i < count; ++i) {
+    Frame& f = m.frames[i];
+    if (!frames.Bytes(f.data(), f.size())) return std::nullopt;
+    if (i > 0)
+      for (size_t b = 0; b < f.size(); ++b) f[b] ^= m.frames[i - 1][b];
+  }
+  for (size_t i = 0; i < count; ++i) {
+    const Frame& f = m.frames[i];
+    if (!ValidRecord(f.data()) || !ValidRecord(f.data() + world::kDemoRecordSize) ||
+        !ReadApplied(frames, i == 0 ? std::nullopt : std::optional<uint32_t>(m.applied[i - 1]),
+                     &m.applied[i]))
       return std::nullopt;
   }
+  if (!frames.AtEnd()) return std::nullopt;
   return m;
 }
 
@@ -191,12 +271,20 @@ std::optional<Message> DecodeMapChunk(Reader& in) {
 
 std::optional<Message> DecodeControls(Reader& in) {
   Controls m;
-  uint32_t turn;
-  if (!in.U32(&m.sequence) || !in.U8(&m.buttons) || (m.buttons & ~kAllButtons) != 0 ||
-      !in.U32(&turn) || !in.U32(&m.weapon_presses) || !in.U16(&m.match_id) ||
-      !in.U32(&m.frames_received))
+  uint8_t count;
+  if (!in.U32(&m.first_input) || !in.U8(&count) || count > kMaxInputsPerPacket ||
+      m.first_input > UINT32_MAX - count)
     return std::nullopt;
-  m.turn_total = static_cast<int32_t>(turn);
+  m.inputs.resize(count);
+  for (Input& input : m.inputs) {
+    uint16_t turn;
+    if (!in.U8(&input.buttons) || (input.buttons & ~kAllButtons) != 0 || !in.U16(&turn) ||
+        !in.U8(&input.presses) || input.presses > kMaxPressesPerInput)
+      return std::nullopt;
+    input.turn = static_cast<int16_t>(turn);
+    if (input.turn <= -360 || input.turn >= 360) return std::nullopt;
+  }
+  if (!in.U16(&m.match_id) || !in.U32(&m.frames_received)) return std::nullopt;
   return m;
 }
 
@@ -240,9 +328,19 @@ std::string Encode(const MatchStart& m) {
 
 std::string Encode(const Frames& m) {
   Writer w(kFrames);
-  w.U16(m.match_id).U32(m.first).U32(m.controls_seen).U8(static_cast<uint8_t>(m.frames.size()));
-  for (const Frame& f : m.frames) w.Bytes(f.data(), f.size());
-  return w.Done();
+  w.U16(m.match_id).U32(m.first).U32(m.inputs_received).U8(static_cast<uint8_t>(m.frames.size()));
+  Writer body(kFrames);  // its type byte is left out
+  for (size_t i = 0; i < m.frames.size(); ++i) {
+    Frame f = m.frames[i];
+    if (i > 0)
+      for (size_t b = 0; b < f.size(); ++b) f[b] ^= m.frames[i - 1][b];
+    body.Bytes(f.data(), f.size());
+  }
+  auto applied = [&](size_t i) { return i < m.applied.size() ? m.applied[i] : 0; };
+  for (size_t i = 0; i < m.frames.size(); ++i)
+    WriteApplied(body, i == 0 ? std::nullopt : std::optional<uint32_t>(applied(i - 1)), applied(i));
+  const std::string packed = Deflate(body.Done().substr(1));
+  return w.U16(static_cast<uint16_t>(packed.size())).Bytes(packed.data(), packed.size()).Done();
 }
 
 std::string Encode(const MapRequest& m) { return Writer(kMapRequest).U32(m.map_crc).Done(); }
@@ -258,14 +356,11 @@ std::string Encode(const MapChunk& m) {
 }
 
 std::string Encode(const Controls& m) {
-  return Writer(kControls)
-      .U32(m.sequence)
-      .U8(m.buttons)
-      .U32(static_cast<uint32_t>(m.turn_total))
-      .U32(m.weapon_presses)
-      .U16(m.match_id)
-      .U32(m.frames_received)
-      .Done();
+  Writer w(kControls);
+  w.U32(m.first_input).U8(static_cast<uint8_t>(m.inputs.size()));
+  for (const Input& input : m.inputs)
+    w.U8(input.buttons).U16(static_cast<uint16_t>(input.turn)).U8(input.presses);
+  return w.U16(m.match_id).U32(m.frames_received).Done();
 }
 
 std::string Encode(const KeepAlive&) { return Writer(kKeepAlive).Done(); }

@@ -24,13 +24,15 @@
 namespace net {
 
 // Bumped whenever a packet's layout or meaning changes.
-constexpr uint16_t kProtocolVersion = 1;
+constexpr uint16_t kProtocolVersion = 2;
 // Host and client must run the same game: its rules are in the replay.
 constexpr const char* kGameVersion = "v0.03beta";
 constexpr uint16_t kDefaultPort = 27960;
 
 constexpr int kFrameBytes = 2 * world::kDemoRecordSize;  // one demo frame
 constexpr int kMaxFramesPerPacket = 60;
+constexpr int kMaxInputsPerPacket = 64;
+constexpr uint8_t kMaxPressesPerInput = 4;
 constexpr int kMapChunkBytes = 1024;
 // A .kmp holds its header blocks and a 640x480 or 1280x960 pixel block.
 constexpr uint32_t kMinMapBytes = 18508 + 640 * 480;
@@ -69,12 +71,16 @@ struct MatchStart {
   uint16_t fraglimit = 0, timelimit = 0;
 };
 
-// Frames first .. first + frames.size() - 1 of a match.
+// Frames first .. first + frames.size() - 1 of a match.  applied[i] is
+// the newest client input the host had applied by frames[i] (0: none
+// yet); it never decreases.  On the wire: the first in full, then one
+// byte of growth a frame (255 and the full value for a larger step).
 struct Frames {
   uint16_t match_id = 0;
   uint32_t first = 0;
-  uint32_t controls_seen = 0;  // the newest controls sequence the host applied
+  uint32_t inputs_received = 0;  // client inputs 1 .. this are at the host
   std::vector<Frame> frames;
+  std::vector<uint32_t> applied;  // one per frame
 };
 
 struct MapRequest {  // client -> host: the current match's map, please
@@ -88,13 +94,22 @@ struct MapChunk {
   std::string bytes;
 };
 
-// Client -> host, every frame.  Turns and weapon presses are running
-// totals, so a lost packet loses none of them.
-struct Controls {
-  uint32_t sequence = 0;
+// The player's controls of one client frame.
+struct Input {
   uint8_t buttons = 0;  // kButton* bits
-  int32_t turn_total = 0;
-  uint32_t weapon_presses = 0;
+  int16_t turn = 0;     // degrees, within -359..359
+  uint8_t presses = 0;  // weapon changes, at most kMaxPressesPerInput
+  bool operator==(const Input& o) const {
+    return buttons == o.buttons && turn == o.turn && presses == o.presses;
+  }
+};
+
+// Client -> host, every frame: the client frames first_input ..
+// first_input + inputs.size() - 1 that the host has not said it holds,
+// so a lost packet loses no input.
+struct Controls {
+  uint32_t first_input = 0;
+  std::vector<Input> inputs;
   uint16_t match_id = 0;
   uint32_t frames_received = 0;  // frames 0 .. this - 1 are here
 };

@@ -36,6 +36,9 @@ struct CombatState {
   RailTrail RailTrail1, RailTrail2;
   uint8_t WeaponCooldown1[10] = {};
   uint8_t WeaponCooldown2[10] = {};
+  // Shots of player n whose fire sound a network client has played ahead,
+  // from its own prediction: the replayed shot stays silent for each.
+  uint8_t SoundedAhead[3] = {};
 
   RailTrail& Trail(int player) { return player == 1 ? RailTrail1 : RailTrail2; }
   uint8_t* Cooldown(int player) { return player == 1 ? WeaponCooldown1 : WeaponCooldown2; }

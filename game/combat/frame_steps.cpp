@@ -76,6 +76,7 @@ void ClearCombatForNewMatch(game::TGameform& g) {
   c.GibPool.Clear();
   c.RailTrail1.counter = 0;
   c.RailTrail2.counter = 0;
+  c.SoundedAhead[1] = c.SoundedAhead[2] = 0;
   for (Particle& p : c.Puffs) p.active = 0;
   for (Particle& p : c.BloodDrops) p.active = 0;
 }

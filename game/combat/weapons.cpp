@@ -135,22 +135,37 @@ void FirePlayer(game::TGameform& g, int shooter) {
   if (!MeetsNeeds(*s, spec)) return;
   uint8_t& cooldown = g.combat.Cooldown(shooter)[weapon];
   if (cooldown != 0) return;
-  g.snd.Play(g.snd.ByIndex(weapon));
+  if (g.combat.SoundedAhead[shooter] > 0)
+    --g.combat.SoundedAhead[shooter];
+  else
+    g.snd.Play(g.snd.ByIndex(weapon));
   PerformEffect(g, shooter, weapon);
   cooldown = static_cast<uint8_t>(spec.cooldown);
   TakeAmmo(*s, spec);
 }
 
+bool FiresWithin(game::TGameform& g, const world::Tplayer& p, int shooter, int frames) {
+  const int weapon = p.CurrentWeapon;
+  if (p.Alive != 1 || weapon >= kWeapons || p.Ammo[weapon] <= 0) return false;
+  return MeetsNeeds(p, kWeaponTable[weapon]) && p.FireDelay <= frames &&
+         g.combat.Cooldown(shooter)[weapon] <= frames;
+}
+
+int FireCooldown(int weapon) { return weapon < kWeapons ? kWeaponTable[weapon].cooldown : 0; }
+
 void NextWeapon(game::TGameform& g, int player) {
-  world::Tplayer* p = g.world.Player(player);
-  if (!p || p->Alive == 0) return;
-  const int current = p->CurrentWeapon < kWeapons ? p->CurrentWeapon : kWeapons - 1;
+  if (world::Tplayer* p = g.world.Player(player)) NextWeaponOf(*p);
+}
+
+void NextWeaponOf(world::Tplayer& p) {
+  if (p.Alive == 0) return;
+  const int current = p.CurrentWeapon < kWeapons ? p.CurrentWeapon : kWeapons - 1;
   // current + 1 .. 9, then 0 .. current: the current weapon comes last.
   for (int step = 1; step <= kWeapons; ++step) {
     int w = (current + step) % kWeapons;
-    if (p->OwnedWeapons[w] == 1 && p->Ammo[w] > 0) {
-      p->CurrentWeapon = static_cast<uint8_t>(w);
-      p->FireDelay = 27;
+    if (p.OwnedWeapons[w] == 1 && p.Ammo[w] > 0) {
+      p.CurrentWeapon = static_cast<uint8_t>(w);
+      p.FireDelay = 27;
       return;
     }
   }

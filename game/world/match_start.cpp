@@ -69,6 +69,7 @@ void ResetWorld(game::TGameform& g) {
   std::fill(std::begin(g.combat.WeaponCooldown2), std::end(g.combat.WeaponCooldown2), 0);
   g.world.Deaths1 = g.world.Deaths2 = 0;
   g.world.Gibbed1 = g.world.Gibbed2 = 0;
+  for (auto& shown : g.world.shown) shown.reset();
   // The shared view's split of the last frame belongs to the last match: a
   // replay started again must choose its views as it did the first time.
   g.shared_view.views = game::SharedViews{};

@@ -105,34 +105,43 @@ void Tplayer::Turn(int delta) {
   Angle = static_cast<int16_t>(((Angle + delta % 360) % 360 + 360) % 360);
 }
 
+void Tplayer::Walk(game::TGameform& g, bool move) {
+  if (Walking != 1) {
+    AnimCounter = 0;
+    return;
+  }
+  if (move) {
+    x += DirX(Angle) * Speed;
+    y += DirY(Angle) * Speed;
+  }
+  ++AnimCounter;
+  if (AnimCounter > 2 * WalkPatternCount(g, Number) - 1) AnimCounter = 0;
+}
+
+void Tplayer::KeepOnMap(game::TGameform& g) {
+  const Tmap* map = g.world.map.get();
+  if (!map) return;
+  if (x < 0) x = PrevX = 0;
+  if (y < 0) y = PrevY = 0;
+  if (x > map->Width - kBox) x = PrevX = map->Width - kBox;
+  if (y > map->Height - kBox) y = PrevY = map->Height - kBox;
+  ResolveWallCollision(g, *this);
+}
+
 void Tplayer::Update(game::TGameform& g) {
   PrevY = Rnd(y);
   PrevX = Rnd(x);
 
   if (RegisteredAlive(g, Number)) {
-    if (Walking == 1) {
-      // A replay sets the position from the demo; only the animation runs.
-      if (!g.Replaying) {
-        x += DirX(Angle) * Speed;
-        y += DirY(Angle) * Speed;
-      }
-      ++AnimCounter;
-      if (AnimCounter > 2 * WalkPatternCount(g, Number) - 1) AnimCounter = 0;
-    } else {
-      AnimCounter = 0;
-    }
+    Walk(g, !g.Replaying);  // a replay sets the position from the demo
   } else {
     ++AnimCounter;
     if (AnimCounter == 1) DropWeapon(g, *this);
     if (AnimCounter == kRespawnFrames && g.world.map) Respawn(g, Number);
   }
 
-  if (const Tmap* map = g.world.map.get()) {
-    if (x < 0) x = PrevX = 0;
-    if (y < 0) y = PrevY = 0;
-    if (x > map->Width - kBox) x = PrevX = map->Width - kBox;
-    if (y > map->Height - kBox) y = PrevY = map->Height - kBox;
-    ResolveWallCollision(g, *this);
+  if (g.world.map) {
+    KeepOnMap(g);
     if (Alive == 1) RunPickups(g, *this);
     ResolvePlayerOverlap(g, *this);
   }
@@ -140,17 +149,34 @@ void Tplayer::Update(game::TGameform& g) {
   if (RegisteredAlive(g, Number)) Draw(g);
 }
 
+void Tplayer::Move(game::TGameform& g) {
+  PrevY = Rnd(y);
+  PrevX = Rnd(x);
+  if (Alive != 1) return;
+  Walk(g, true);
+  if (!g.world.map) return;
+  KeepOnMap(g);
+  ResolvePlayerOverlap(g, *this);
+}
+
+Pose ShownPose(const game::TGameform& g, const Tplayer& p) {
+  const int n = p.Number == 1 ? 1 : 2;
+  if (g.world.shown[n]) return *g.world.shown[n];
+  return {p.x, p.y, p.Angle, p.CurrentWeapon, p.AnimCounter};
+}
+
 void Tplayer::Draw(game::TGameform& g) {
   g.canvas.Release();
+  const Pose pose = ShownPose(g, *this);
   const int ox = g.world.CameraX, oy = g.world.CameraY;
   int sx = 0, sy = 0;
   if (Number == 1) {
-    sx = Rnd(x) + 20 + ox;
-    sy = Rnd(y) + 20 + oy;
+    sx = Rnd(pose.x) + 20 + ox;
+    sy = Rnd(pose.y) + 20 + oy;
   } else if (g.settings.cameratype == 0 || g.settings.cameratype == game::kSharedViewCamera) {
     // The shared view draws the whole map at offset (0, 0) too.
-    sx = Rnd(x) + 20;
-    sy = Rnd(y) + 20;
+    sx = Rnd(pose.x) + 20;
+    sy = Rnd(pose.y) + 20;
   } else if (g.settings.cameratype == 1) {
     sx = 320;
     sy = 240;
@@ -160,12 +186,12 @@ void Tplayer::Draw(game::TGameform& g) {
 
   const ModelRecord& model = g.models[Number == 1 ? 1 : 2];
   if (const platform::Picture* body = g.images.Find(WalkPictureName(Number)))
-    platform::DrawSpriteRotated(g.surface, *body, sx, sy, model.walkx, model.walky, AnimCounter / 2,
-                                0.5, 0.5, Rnd(Angle * 0.7));
+    platform::DrawSpriteRotated(g.surface, *body, sx, sy, model.walkx, model.walky, pose.anim / 2,
+                                0.5, 0.5, Rnd(pose.angle * 0.7));
   if (const platform::Picture* weapon = g.images.ByIndex(game::kHeldWeapons))
     platform::DrawSpriteRotated(g.surface, *weapon, sx + model.walkx - model.weapx,
-                                sy + model.walky - model.weapy, 10, 23, CurrentWeapon,
-                                model.weapx1 / 10.0, model.weapy1 / 10.0, Rnd(Angle * 0.71));
+                                sy + model.walky - model.weapy, 10, 23, pose.weapon,
+                                model.weapx1 / 10.0, model.weapy1 / 10.0, Rnd(pose.angle * 0.71));
 }
 
 SpawnPoint ChooseSpawnPoint(game::TGameform& g, const Tplayer& other) {

@@ -23,6 +23,10 @@ class Tplayer {
   // draw.  May replace this object in Players; the object stays valid
   // until the call returns.
   void Update(game::TGameform& g);
+  // The motion of that frame alone for a living player: walk, animate,
+  // clamp, collide; no pick-up, death or drawing.  A network client runs
+  // it on a copy of its own player to predict where its inputs take him.
+  void Move(game::TGameform& g);
   // Body and weapon of a living player.
   void Draw(game::TGameform& g);
 
@@ -43,7 +47,26 @@ class Tplayer {
   int32_t PainDelay = 0;
   int32_t DeathVariant = 1;
   int32_t QuadTimer = 0;
+
+ private:
+  // A living player's walk and animation of one frame; `move` is false in
+  // a replay, whose positions come from the records.
+  void Walk(game::TGameform& g, bool move);
+  // Back onto the map and out of the walls.
+  void KeepOnMap(game::TGameform& g);
 };
+
+// Where and how a player is drawn.
+struct Pose {
+  double x = 0, y = 0;
+  int16_t angle = 0;
+  uint8_t weapon = 0;
+  int32_t anim = 0;
+};
+// The player as the world has him, unless WorldState::shown says to draw
+// him elsewhere (a network client's own player where its inputs have
+// taken him, the host's player eased through bursts of records).
+Pose ShownPose(const game::TGameform& g, const Tplayer& p);
 
 // A spawn point clear of the other player, from SpawnTable.  The search is
 // bounded: after one pass over the table it takes the point farthest from

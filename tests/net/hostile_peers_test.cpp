@@ -30,7 +30,6 @@ struct HonestPeer : RawPeer {
   net::Role role = net::Role::kPlayer;
   uint16_t match_id = 0;
   std::map<uint32_t, bool> frames;
-  uint32_t sequence = 0;
 
   uint32_t FramesInOrder() const {
     uint32_t n = 0;
@@ -52,7 +51,6 @@ struct HonestPeer : RawPeer {
     received.clear();
     if (peer == 0) return;
     net::Controls c;
-    c.sequence = ++sequence;
     c.match_id = match_id;
     c.frames_received = match_id ? FramesInOrder() : 0;
     session.Send(peer, net::Encode(c), false);

@@ -3,6 +3,7 @@
 // (kbtool run --host / --connect / --spectate) with the game's 25 ms timer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <sstream>
@@ -139,6 +140,20 @@ TEST(NetworkMatch, TwoMinutesThroughALossyLinkEndAlikeOnEverySide) {
   std::printf("through the relay: %.0f B/s host to clients, %.0f B/s back, %llu datagrams lost\n",
               relay.BytesDown() / seconds_run, relay.BytesUp() / seconds_run,
               static_cast<unsigned long long>(relay.Dropped()));
+  // Two clients share the link down; the player alone sends back.
+  EXPECT_LE(relay.BytesDown() / seconds_run / 2, 5000);
+  EXPECT_LE(relay.BytesUp() / seconds_run, 5000);
+  // The player's own prediction: the host's frames that differed from it.
+  const double checked = net_test::Field(client_end, "prediction.checked");
+  const double corrected = net_test::Field(client_end, "prediction.mispredicted");
+  const double snapped = net_test::Field(client_end, "prediction.snapped");
+  const double largest = net_test::Field(client_end, "prediction.largest_eased");
+  std::printf(
+      "prediction: %.0f of %.0f frames corrected (%.1f%%), %.0f of them snapped (respawns, "
+      "placings), the largest eased by %.1f px\n",
+      corrected, checked, 100 * corrected / std::max(checked, 1.0), snapped, largest);
+  EXPECT_GT(checked, kMatchFrames / 2) << "the client predicted little of the match";
+  EXPECT_LT(corrected, checked / 10) << "corrections are no longer rare";
 
   // The map arrived beside the client's own arena.kmp, which is untouched.
   EXPECT_EQ(client_dir.Read("maps/arena.kmp"), NetGameDir::BuiltMap("canyon.kmp"));

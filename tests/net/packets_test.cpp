@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <zlib.h>
+
 namespace {
 
 using net::Decode;
@@ -56,10 +58,43 @@ net::Frames GoodFrames(int count) {
   net::Frames m;
   m.match_id = 7;
   m.first = 40;
-  m.controls_seen = 12;
-  for (int i = 0; i < count; ++i)
+  m.inputs_received = 12;
+  // The applied inputs grow by none, one, several, and once by more than a
+  // byte holds.
+  uint32_t applied = 9;
+  for (int i = 0; i < count; ++i) {
     m.frames.push_back(GoodFrame(static_cast<uint8_t>(i % 10), i * 7 % 360));
+    applied += i == 3 ? 1000 : i % 3;
+    m.applied.push_back(applied);
+  }
   return m;
+}
+
+net::Controls GoodControls(int count) {
+  net::Controls m;
+  m.first_input = 99;
+  m.match_id = 7;
+  m.frames_received = 4800;
+  for (int i = 0; i < count; ++i)
+    m.inputs.push_back({static_cast<uint8_t>(i % (net::kAllButtons + 1)),
+                        static_cast<int16_t>(i % 2 ? -359 : 359),
+                        static_cast<uint8_t>(i % (net::kMaxPressesPerInput + 1))});
+  return m;
+}
+
+// Raw deflate, as frames travel.
+std::string RawDeflate(const std::string& raw) {
+  z_stream z{};
+  std::string out(compressBound(static_cast<uLong>(raw.size())) + 16, '\0');
+  deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, -15, 9, Z_DEFAULT_STRATEGY);
+  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(raw.data()));
+  z.avail_in = static_cast<uInt>(raw.size());
+  z.next_out = reinterpret_cast<Bytef*>(out.data());
+  z.avail_out = static_cast<uInt>(out.size());
+  deflate(&z, Z_FINISH);
+  out.resize(z.total_out);
+  deflateEnd(&z);
+  return out;
 }
 
 net::MapChunk GoodChunk() {
@@ -82,7 +117,8 @@ TEST(Packets, EveryMessageRoundTrips) {
       GoodFrames(net::kMaxFramesPerPacket),
       net::MapRequest{0xCAFEu},
       GoodChunk(),
-      net::Controls{99, net::kAllButtons, -725, 3, 7, 4800},
+      GoodControls(0),
+      GoodControls(net::kMaxInputsPerPacket),
       net::KeepAlive{},
   };
   for (const net::Message& m : messages) {
@@ -91,9 +127,11 @@ TEST(Packets, EveryMessageRoundTrips) {
     ASSERT_TRUE(back) << "type " << int(bytes[0]);
     EXPECT_EQ(Encode(*back), bytes) << "type " << int(bytes[0]);
   }
-  const auto controls =
-      std::get<net::Controls>(*DecodeText(Encode(net::Controls{1, 0, -725, 3, 7, 9})));
-  EXPECT_EQ(controls.turn_total, -725);
+  const auto controls = std::get<net::Controls>(*DecodeText(Encode(GoodControls(5))));
+  EXPECT_EQ(controls.inputs, GoodControls(5).inputs);
+  EXPECT_EQ(controls.first_input, 99u);
+  const auto frames = std::get<net::Frames>(*DecodeText(Encode(GoodFrames(8))));
+  EXPECT_EQ(frames.applied, GoodFrames(8).applied);
   const auto head = std::get<net::MatchStart>(*DecodeText(Encode(GoodHead())));
   EXPECT_EQ(head.header.map, "duel.kmp");
   EXPECT_EQ(head.spread[30], 30);
@@ -199,6 +237,20 @@ TEST(Packets, LyingPacketsAreDropped) {
       {"frames: angle 360",
        [] { return FramesWith([](auto& m) { m.frames[2] = GoodFrame(0, 360); }); }},
       {"frames: padding byte set", [] { return FramesWith([](auto& m) { m.frames[0][19] = 1; }); }},
+      {"frames: a body that inflates far past its frames",
+       [] {
+         std::string b = Encode(GoodFrames(1)).substr(0, 12);  // up to the count
+         const std::string bomb = RawDeflate(std::string(100000, '\0'));
+         b += static_cast<char>(bomb.size() & 0xFF);
+         b += static_cast<char>(bomb.size() >> 8);
+         return b + bomb;
+       }},
+      {"frames: a damaged body",
+       [] {
+         std::string b = FramesWith([](auto&) {});
+         b.back() = static_cast<char>(b.back() ^ 0xFF);
+         return b;
+       }},
       {"chunk: empty", [] { return ChunkWith([](auto& m) { m.bytes.clear(); }); }},
       {"chunk: larger than a chunk",
        [] {
@@ -220,9 +272,34 @@ TEST(Packets, LyingPacketsAreDropped) {
       {"keep-alive with a payload", [] { return Encode(net::KeepAlive{}) + "x"; }},
       {"controls: unknown button bits",
        [] {
-         std::string b = Encode(net::Controls{});
-         b[5] = static_cast<char>(0x40);
+         std::string b = Encode(GoodControls(2));
+         b[6] = static_cast<char>(0x40);
          return b;
+       }},
+      {"controls: a whole turn or more",
+       [] {
+         net::Controls m = GoodControls(2);
+         m.inputs[1].turn = 360;
+         return Encode(m);
+       }},
+      {"controls: too many weapon presses",
+       [] {
+         net::Controls m = GoodControls(2);
+         m.inputs[0].presses = net::kMaxPressesPerInput + 1;
+         return Encode(m);
+       }},
+      {"controls: too many inputs", [] { return Encode(GoodControls(net::kMaxInputsPerPacket + 1)); }},
+      {"controls: inputs past the last number",
+       [] {
+         net::Controls m = GoodControls(3);
+         m.first_input = 0xFFFFFFFEu;
+         return Encode(m);
+       }},
+      {"frames: applied input going back",
+       [] {
+         return FramesWith([](auto& m) {
+           m.applied[2] = 0;
+         });
        }},
   };
   for (const Lie& lie : lies) EXPECT_FALSE(DecodeText(lie.bytes())) << lie.what;
@@ -231,7 +308,7 @@ TEST(Packets, LyingPacketsAreDropped) {
 TEST(Packets, EveryTruncationOfEveryMessageIsDropped) {
   const std::vector<std::string> packets = {Encode(net::Hello{}), Encode(GoodHead()),
                                             Encode(GoodFrames(5)), Encode(GoodChunk()),
-                                            Encode(net::Controls{})};
+                                            Encode(GoodControls(3))};
   for (const std::string& p : packets)
     for (size_t n = 0; n < p.size(); ++n)
       EXPECT_FALSE(DecodeText(p.substr(0, n))) << "type " << int(p[0]) << " cut to " << n;

@@ -71,13 +71,19 @@ TEST_F(HostUnderTest, LyingPacketsAreCountedAndDroppedWhileTheMatchRuns) {
   raw.SendRaw(std::string("\xff\x00\x01", 3));
   raw.SendRaw(net::Encode(net::Hello{}).substr(0, 3));
   raw.SendRaw(std::string(5000, '\x05'));
-  std::string bad_buttons = net::Encode(net::Controls{});
-  bad_buttons[5] = static_cast<char>(0xFF);
+  net::Controls one;
+  one.inputs.resize(1);
+  std::string bad_buttons = net::Encode(one);
+  bad_buttons[6] = static_cast<char>(0xFF);
   raw.SendRaw(bad_buttons);
-  // Well formed but absurd: a billion weapon presses, a turn of 2^31-1
-  // degrees, and an acknowledgement of four billion frames.
-  net::Controls wild{1, net::kButtonFire, 0x7FFFFFFF, 1000000000u, 0, 4000000000u};
-  raw.Send(net::Controls{0, 0, 0, 0, 0, 0});
+  // Well formed but absurd: a packet full of the largest turns and the most
+  // weapon presses, at once, and an acknowledgement of four billion frames.
+  net::Controls wild;
+  wild.first_input = 1;
+  wild.inputs.assign(net::kMaxInputsPerPacket,
+                     net::Input{net::kButtonFire, 359, net::kMaxPressesPerInput});
+  wild.frames_received = 4000000000u;
+  raw.Send(net::Controls{});
   raw.Send(wild);
   raw.Send(net::MapRequest{0xBAD});
   const auto started = std::chrono::steady_clock::now();
@@ -85,10 +91,10 @@ TEST_F(HostUnderTest, LyingPacketsAreCountedAndDroppedWhileTheMatchRuns) {
   EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(4))
       << "the host stalled";
   EXPECT_EQ(host.g.net->stats.malformed, 4u);
-  // The turn is applied modulo a whole turn, once; the presses at most a
-  // few a frame; the acknowledgement only up to the frames that exist.
-  EXPECT_EQ(host.g.world.Player(2)->Angle, (angle + 0x7FFFFFFF % 360) % 360);
-  EXPECT_LE(host.g.net->controls.presses_applied, 4u * 80);
+  // Every turn is applied once, the inputs folded to catch up; the
+  // acknowledgement only up to the frames that exist.
+  EXPECT_EQ(host.g.world.Player(2)->Angle, (angle + net::kMaxInputsPerPacket * 359) % 360);
+  EXPECT_EQ(host.g.net->remote_inputs.Applied(), uint32_t(net::kMaxInputsPerPacket));
   EXPECT_LE(host.g.net->peers.at(0).frames_received, host.g.net->history.size());
   EXPECT_EQ(host.g.net->peers.at(0).map_offset, std::nullopt);
   // netstatus reports them, with the player's link.
