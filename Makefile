@@ -77,9 +77,11 @@ fuzz: deps
 # The game as a web page (README): the libraries built once into
 # ~/.cache/klatsboy-web (about 18 minutes on 2 cores), the data made by
 # this desktop build's kbgen and kbtool, then the page under emcmake into
-# build-web/klatsboy.html.  Optimised links load Debian's node modules.
+# build-web/klatsboy.html.  Optimised links load Debian's node modules;
+# emscripten runs on Debian's python whatever python comes first on PATH.
 WEB_BUILD ?= build-web
 web test-web: export NODE_PATH = /usr/share/nodejs
+web test-web: export EMSDK_PYTHON = /usr/bin/python3
 web: configure
 	@sh scripts/install-deps.sh web
 	@cmake --build $(BUILD) -j$(JOBS) --target kbgen kbtool

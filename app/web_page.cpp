@@ -29,8 +29,44 @@ constexpr uint64_t kFarBehindMs = 250;
 // last saved (game frames).
 constexpr int kSaveCheckFrames = 40;
 
+double NowMsPrecise() {
+  using namespace std::chrono;
+  return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
+}
+
+// The SDL back end with the time its Present takes (the picture into the
+// canvas) counted apart from the frame that drew it.
+class TimedPresent : public platform::Backend {
+ public:
+  explicit TimedPresent(std::unique_ptr<Backend> sdl) : sdl_(std::move(sdl)) {}
+  bool InitDisplay(bool full, int bits) override { return sdl_->InitDisplay(full, bits); }
+  void FinalizeDisplay() override { sdl_->FinalizeDisplay(); }
+  void SetPalette(const std::vector<uint32_t>& palette) override { sdl_->SetPalette(palette); }
+  void Present(const platform::Surface& surface) override {
+    const double start = NowMsPrecise();
+    sdl_->Present(surface);
+    present_ms += NowMsPrecise() - start;
+  }
+  void SetCaption(const std::string& caption) override { sdl_->SetCaption(caption); }
+  bool PollEvent(platform::Event* event) override { return sdl_->PollEvent(event); }
+  bool KeyDown(int vk) const override { return sdl_->KeyDown(vk); }
+  bool JoystickState(int state) const override { return sdl_->JoystickState(state); }
+  platform::PadState Pad(int slot) const override { return sdl_->Pad(slot); }
+  int TakeMouseOffsetX() override { return sdl_->TakeMouseOffsetX(); }
+  void CaptureMouse(bool on) override { sdl_->CaptureMouse(on); }
+  bool Active() const override { return sdl_->Active(); }
+  uint64_t NowMs() const override { return sdl_->NowMs(); }
+  void WaitUntil(uint64_t ms) override { sdl_->WaitUntil(ms); }
+  platform::AudioDevice& Audio() override { return sdl_->Audio(); }
+
+  double present_ms = 0;
+
+ private:
+  std::unique_ptr<Backend> sdl_;
+};
+
 struct Page {
-  std::unique_ptr<platform::Backend> backend;
+  std::unique_ptr<TimedPresent> backend;
   std::unique_ptr<TGameform> game;
   uint64_t last_frame_ms = 0;
   int frames_since_check = 0;
@@ -42,11 +78,6 @@ struct Page {
 };
 
 Page* page = nullptr;
-
-double NowMsPrecise() {
-  using namespace std::chrono;
-  return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
-}
 
 void StoreHomeFolder() { EM_ASM({ Module.kbStoreHome(); }); }
 
@@ -102,11 +133,12 @@ void AnimationFrame() {
 }  // namespace
 
 int RunGameInPage(const CommandLine& line, const std::vector<std::string>& args) {
-  auto backend = platform::MakeSdlBackend(1);  // the page scales the canvas
-  if (!backend) {
+  auto sdl = platform::MakeSdlBackend(1);  // the page scales the canvas
+  if (!sdl) {
     std::fprintf(stderr, "klatsboy: cannot open a window\n");
     return 1;
   }
+  auto backend = std::make_unique<TimedPresent>(std::move(sdl));
   auto game = std::make_unique<TGameform>(*backend, "/");
   game->folders = paths::Locate(game->base_dir, {line.base_dir, line.home_dir},
                                 paths::CurrentEnvironment());
@@ -155,7 +187,7 @@ EMSCRIPTEN_KEEPALIVE int kb_play_demo(const char* name) {
 }
 
 // The game as the page's test sees it: state, match frames, and the timer's
-// frames with the milliseconds they took, as JSON.
+// frames with the milliseconds they took, of which presenting, as JSON.
 EMSCRIPTEN_KEEPALIVE const char* kb_status() {
   static std::string json;
   if (!app::page) return "{}";
@@ -164,7 +196,8 @@ EMSCRIPTEN_KEEPALIVE const char* kb_status() {
   json = "{\"state\":" + std::to_string(g.GameState) +
          ",\"matchFrames\":" + std::to_string(g.MatchFrames) +
          ",\"timerFrames\":" + std::to_string(p.timed_frames) +
-         ",\"timerMs\":" + std::to_string(p.timed_ms) + "}";
+         ",\"timerMs\":" + std::to_string(p.timed_ms) +
+         ",\"presentMs\":" + std::to_string(p.backend->present_ms) + "}";
   return json.c_str();
 }
 

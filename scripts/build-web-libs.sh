@@ -50,6 +50,9 @@ fi
 # Node 20's fetch breaks the programs CMake runs to check type sizes;
 # optimised links load binaryen's and terser's modules from Debian's path.
 export NODE_PATH=/usr/share/nodejs
+# Debian's emscripten on Debian's python, not a python found first on PATH
+# (a pyenv shim costs each of the configure checks' compiles).
+export EMSDK_PYTHON=/usr/bin/python3
 EMULATOR="$(command -v node);--no-experimental-fetch"
 CMAKE_COMMON="-G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=$PREFIX
   -DCMAKE_PREFIX_PATH=$PREFIX -DCMAKE_FIND_ROOT_PATH=$PREFIX -DBUILD_SHARED_LIBS=OFF

@@ -49,6 +49,20 @@ Module.kbGameEnded = function () {
   kbNote('Игра закрыта. Обновите страницу, чтобы начать снова.');
 };
 
+// The pointer lock that a match asks for may be refused (the page lost
+// focus, a browser without it): the pointer is then only hidden, and a
+// click on the game asks again.  A refusal is no error of the page's.
+(function () {
+  var request = HTMLCanvasElement.prototype.requestPointerLock;
+  HTMLCanvasElement.prototype.requestPointerLock = function () {
+    var asked = request.apply(this, arguments);
+    if (asked && asked.catch) {
+      asked.catch(function () { kbNote('Щёлкните по игре, чтобы мышь вела игрока 2'); });
+    }
+    return asked;
+  };
+})();
+
 // "Downloading data... (12/34)" from the loader: the bar; "" when done.
 Module.setStatus = function (text) {
   var parts = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text);

@@ -16,27 +16,30 @@ add_custom_target(web_data
   VERBATIM)
 add_dependencies(klatsboy web_data)
 
-set(KB_PAGE_FILES ${CMAKE_SOURCE_DIR}/web/shell.html ${CMAKE_SOURCE_DIR}/web/page.js)
+set(KB_PAGE_FILES ${CMAKE_SOURCE_DIR}/web/shell.html ${CMAKE_SOURCE_DIR}/web/page.js
+    ${CMAKE_SOURCE_DIR}/web/audio_functions.json)
 set_target_properties(klatsboy PROPERTIES SUFFIX ".html" LINK_DEPENDS "${KB_PAGE_FILES}")
-set(KB_PRELOAD --preload-file ${CMAKE_BINARY_DIR}/baseru@/baseru)
+# SHELL: keeps the repeated option, which CMake would otherwise fold.
+set(KB_PRELOAD "SHELL:--preload-file ${CMAKE_BINARY_DIR}/baseru@/baseru")
 foreach(face Mono Sans Serif)
   foreach(weight Regular Bold)
     set(font ${KB_FONT_DIR}/Liberation${face}-${weight}.ttf)
-    list(APPEND KB_PRELOAD --preload-file ${font}@${font})
+    list(APPEND KB_PRELOAD "SHELL:--preload-file ${font}@${font}")
   endforeach()
 endforeach()
 
 target_link_options(klatsboy PRIVATE
   ${KB_PRELOAD}
-  --shell-file ${CMAKE_SOURCE_DIR}/web/shell.html
-  --pre-js ${CMAKE_SOURCE_DIR}/web/page.js
+  "SHELL:--shell-file ${CMAKE_SOURCE_DIR}/web/shell.html"
+  "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/page.js"
   -lidbfs.js
   -sALLOW_MEMORY_GROWTH=1
   -sINITIAL_MEMORY=64MB
   -sMINIFY_HTML=0
   -sFORCE_FILESYSTEM=1
   # SDL's audio resumes the page's audio context on the first key or
-  # click (browsers start it suspended) through these two.
-  "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=['$autoResumeAudioContext','$dynCall']"
+  # click (browsers start it suspended) through the two functions of
+  # audio_functions.json (a file: their names begin with $).
+  -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/web/audio_functions.json
   "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free']"
   "-sEXPORTED_RUNTIME_METHODS=['ccall','cwrap','FS','UTF8ToString']")

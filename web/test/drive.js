@@ -3,7 +3,8 @@
 // walks into a match with key presses, plays 200 frames, turns an option
 // off, reloads and finds it kept.  Any error the page logs fails the run.
 //
-//   node drive.js <devtools port> <page url> <desktop menu .bmp> <folder for screenshots>
+//   node drive.js <devtools port> <page url> <folder of the desktop's main-menu.bmp
+//                 and new-game.bmp> <folder for screenshots>
 //
 // Prints one line per step and the page's frame time; exits 1 on a failure.
 'use strict';
@@ -11,9 +12,9 @@ const fs = require('fs');
 const path = require('path');
 const WebSocket = require('ws');
 
-const [devtoolsPort, pageUrl, referenceBmp, shotFolder] = process.argv.slice(2);
+const [devtoolsPort, pageUrl, referenceFolder, shotFolder] = process.argv.slice(2);
 const STEP_TIMEOUT_MS = 60000;
-const STATE = { mainMenu: 1, newGame: 2, match: 8, statistics: 16, options: 32 };
+const STATE = { mainMenu: 1, newGame: 2, match: 8, statistics: 16, options: 32, network: 2048 };
 // Windows virtual-key codes, which Chromium passes on as the DOM keyCode.
 const KEYS = {
   Enter: { vk: 13, code: 'Enter', key: 'Enter' },
@@ -152,7 +153,8 @@ function readBmp565(file) {
   return { width, height, pixels };
 }
 
-function compareWithDesktop(page, desktop) {
+function compareWithDesktop(page, screen) {
+  const desktop = readBmp565(path.join(referenceFolder, screen + '.bmp'));
   if (page.width !== desktop.width || page.height !== desktop.height) {
     fail(`canvas ${page.width}x${page.height}, desktop ${desktop.width}x${desktop.height}`);
     return;
@@ -162,10 +164,19 @@ function compareWithDesktop(page, desktop) {
     if (page.pixels[i] !== desktop.pixels[i]) { if (first < 0) first = i; ++differing; }
     if (desktop.pixels[i] !== 0) ++lit;
   }
-  if (lit === 0) fail('the desktop reference is black');
-  if (differing) fail(`${differing} pixels differ from the desktop's main menu, first at ` +
+  if (lit === 0) fail(`the desktop's ${screen} is black`);
+  if (differing) fail(`${differing} pixels differ from the desktop's ${screen}, first at ` +
                       `(${first % page.width}, ${Math.floor(first / page.width)})`);
-  else console.log(`  the main menu matches the desktop's pixel for pixel (${lit} lit pixels)`);
+  else console.log(`  ${screen} matches the desktop's pixel for pixel (${lit} lit pixels)`);
+}
+
+// Milliseconds a timer frame between two statuses: the whole frame, the
+// frame without presenting, presenting.
+function frameTimes(from, to) {
+  const frames = to.timerFrames - from.timerFrames;
+  const whole = (to.timerMs - from.timerMs) / frames, present = (to.presentMs - from.presentMs) / frames;
+  return `${whole.toFixed(3)} ms, of which drawing ${(whole - present).toFixed(3)} ms and ` +
+         `presenting ${present.toFixed(3)} ms (${frames} frames)`;
 }
 
 async function title(page) { return page.evaluate('document.title'); }
@@ -179,14 +190,31 @@ async function main() {
   console.log('step: the main menu');
   await page.load(pageUrl);
   await sleep(500);
-  compareWithDesktop(await page.canvas565(), readBmp565(referenceBmp));
+  compareWithDesktop(await page.canvas565(), 'main-menu');
   await page.screenshot('main-menu');
+  const menuA = await page.status();
+  await sleep(1000);
+  const menuB = await page.status();
+  console.log('  page frame time, main menu: ' + frameTimes(menuA, menuB));
   const firstTitle = await title(page);
   if (!/fps:/.test(firstTitle)) fail('the shipped settings show the frame rate, the title is ' + JSON.stringify(firstTitle));
+
+  console.log('step: the network screen, which has no network in a page');
+  await page.press('ArrowDown');
+  await page.press('Enter');
+  await page.waitFor('the network screen', (s) => s.state === STATE.network);
+  for (let n = 0; n < 3; ++n) await page.press('ArrowDown');
+  await page.press('Enter');  // "create a game": refused, with the reason
+  await page.screenshot('network');
+  await page.press('Escape');
+  await page.waitFor('the main menu again', (s) => s.state === STATE.mainMenu);
+  await page.press('ArrowUp');
 
   console.log('step: into a match and 200 frames');
   await page.press('Enter');
   await page.waitFor('the new game menu', (s) => s.state === STATE.newGame);
+  await sleep(300);
+  compareWithDesktop(await page.canvas565(), 'new-game');
   await page.press('ArrowUp');  // from the map row round to "start"
   await page.press('Enter');
   const start = await page.waitFor('the match', (s) => s.state === STATE.match);
@@ -199,8 +227,8 @@ async function main() {
   // The timer runs at the game's 25 ms step, never faster (no busy loop).
   if (rate > 42) fail(`the timer ran ${rate.toFixed(1)} frames a second, faster than the 25 ms step`);
   if (rate < 10) fail(`the timer ran only ${rate.toFixed(1)} frames a second`);
-  const frameMs = (played.timerMs - start.timerMs) / (played.timerFrames - start.timerFrames);
-  console.log(`  page frame time: ${frameMs.toFixed(3)} ms a match frame`);
+  const matchTimes = frameTimes(start, played);
+  console.log('  page frame time, match: ' + matchTimes);
   await page.screenshot('match');
   await page.press('Escape');
   await page.waitFor('the main menu after Esc', (s) => s.state === STATE.mainMenu);
@@ -224,7 +252,7 @@ async function main() {
   else console.log('  kept: ' + JSON.stringify(kept) + ', config.cfg says showfps 0');
 
   if (errors.length) fail('the page logged errors:\n    ' + errors.join('\n    '));
-  console.log(`frame time ${frameMs.toFixed(3)} ms`);
+  console.log('frame time in the page (match): ' + matchTimes);
   page.socket.close();
 }
 

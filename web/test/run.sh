@@ -12,17 +12,22 @@ HERE=$(cd "$(dirname "$0")" && pwd)
 WORK=$(mktemp -d)
 SERVER="" BROWSER=""
 cleanup() {
-  [ -n "$BROWSER" ] && kill "$BROWSER" 2>/dev/null
-  [ -n "$SERVER" ] && kill "$SERVER" 2>/dev/null
+  status=$?
+  if [ -n "$BROWSER" ]; then kill "$BROWSER" 2>/dev/null; wait "$BROWSER" 2>/dev/null || true; fi
+  if [ -n "$SERVER" ]; then kill "$SERVER" 2>/dev/null; wait "$SERVER" 2>/dev/null || true; fi
   rm -rf "$WORK"
+  exit $status
 }
-trap cleanup EXIT INT TERM
+trap cleanup EXIT
+trap 'exit 1' INT TERM
 
-# The desktop's main menu, headless, from a copy of the page's data (the
+# The desktop's menus, headless, from a copy of the page's data (the
 # run writes its settings and log beside them).
 mkdir -p "$WORK/desktop"
 cp -r "$WEB/baseru" "$WORK/desktop/baseru"
-printf '20 shot %s\n21 quit\n' "$WORK/menu.bmp" > "$WORK/menu.events"
+# The main menu at frame 20, Enter, the new game menu at frame 40.
+printf '20 shot %s\n21 key 13 down\n22 key 13 up\n40 shot %s\n41 quit\n' \
+  "$WORK/main-menu.bmp" "$WORK/new-game.bmp" > "$WORK/menu.events"
 "$NATIVE/kbtool" run --data "$WORK/desktop" --events "$WORK/menu.events" > /dev/null
 
 free_port() {
@@ -50,7 +55,19 @@ until [ -s "$WORK/profile/DevToolsActivePort" ]; do
 done
 DEVTOOLS_PORT=$(head -1 "$WORK/profile/DevToolsActivePort")
 
+# The native headless frame on the scene the page plays (arena, player 1
+# walking), in wall time as the page measures its own, beside it.
+printf '0 start arena.kmp\n1 key 87 down\n' > "$WORK/native.events"
+native_ms() { # frames
+  start=$(date +%s%N)
+  "$NATIVE/kbtool" run --data "$WORK/desktop" --events "$WORK/native.events" --frames "$1" > /dev/null
+  echo $((($(date +%s%N) - start) / 1000))
+}
+base_us=$(native_ms 1)
+run_us=$(native_ms 40001)
+echo "native headless frame: $(((run_us - base_us) / 40000)) us wall (40000 frames, kbtool run)"
+
 rm -rf "$WEB/test-shots"
 mkdir -p "$WEB/test-shots"
 NODE_PATH=/usr/share/nodejs node "$HERE/drive.js" "$DEVTOOLS_PORT" \
-  "http://127.0.0.1:$PORT/klatsboy.html" "$WORK/menu.bmp" "$WEB/test-shots"
+  "http://127.0.0.1:$PORT/klatsboy.html" "$WORK" "$WEB/test-shots"
