@@ -23,6 +23,7 @@ const KEYS = {
   ArrowDown: { vk: 40, code: 'ArrowDown', key: 'ArrowDown' },
   ArrowRight: { vk: 39, code: 'ArrowRight', key: 'ArrowRight' },
   W: { vk: 87, code: 'KeyW', key: 'w' },
+  F5: { vk: 116, code: 'F5', key: 'F5' },
 };
 
 const errors = [];
@@ -230,6 +231,16 @@ async function main() {
   const matchTimes = frameTimes(start, played);
   console.log('  page frame time, match: ' + matchTimes);
   await page.screenshot('match');
+
+  console.log('step: F5, a screenshot offered as a download');
+  await page.evaluate(`window.kbOffered = []; (() => { const offer = Module.kbOfferDownload;
+    Module.kbOfferDownload = (p) => { kbOffered.push(p); offer(p); }; })()`);
+  await page.press('F5');
+  await sleep(300);
+  const offered = await page.evaluate('kbOffered.map((p) => [p, FS.stat(p).size])');
+  if (offered.length !== 1 || !/\.bmp$/.test(offered[0][0]) || offered[0][1] !== 54 + 640 * 480 * 3)
+    fail('F5 offered ' + JSON.stringify(offered));
+  else console.log('  offered ' + offered[0][0]);
   await page.press('Escape');
   await page.waitFor('the main menu after Esc', (s) => s.state === STATE.mainMenu);
 
@@ -250,6 +261,15 @@ async function main() {
   if (/fps:/.test(kept)) fail('the frame rate is shown again after the reload: ' + JSON.stringify(kept));
   if (!/showfps 0/.test(config)) fail('config.cfg after the reload does not say showfps 0');
   else console.log('  kept: ' + JSON.stringify(kept) + ', config.cfg says showfps 0');
+
+  console.log('step: a demo dropped on the page plays');
+  await page.evaluate(`kbPlayDroppedDemo(new File([FS.readFile('/baseru/demos/arenabot.kdm')],
+                                                  'dropped.kdm'))`);
+  const replay = await page.waitFor('the dropped demo', (s) => s.state === STATE.match && s.matchFrames > 40);
+  const stored = await page.evaluate("FS.readdir('/home/klatsboy/demos')");
+  if (!stored.includes('dropped.kdm')) fail('the dropped demo is not in the home folder: ' + stored);
+  else console.log(`  replaying, frame ${replay.matchFrames}`);
+  await page.screenshot('dropped-demo');
 
   if (errors.length) fail('the page logged errors:\n    ' + errors.join('\n    '));
   console.log('frame time in the page (match): ' + matchTimes);
