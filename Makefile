@@ -5,7 +5,7 @@ BUILD ?= build
 JOBS ?= 2
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=Release
 
-.PHONY: all deps configure build game run test test-sanitize install package clean bench fuzz soak
+.PHONY: all deps configure build game run test test-sanitize install package clean bench fuzz soak web test-web
 
 all: build
 
@@ -73,6 +73,29 @@ fuzz: deps
 	@CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DKB_FUZZ=ON -DKB_TESTS=OFF -DKB_SANITIZE=ON >/dev/null
 	@cmake --build build-fuzz -j$(JOBS)
+
+# The game as a web page (README): the libraries built once into
+# ~/.cache/klatsboy-web (about 18 minutes on 2 cores), the data made by
+# this desktop build's kbgen and kbtool, then the page under emcmake into
+# build-web/klatsboy.html.  Optimised links load Debian's node modules;
+# emscripten runs on Debian's python whatever python comes first on PATH.
+WEB_BUILD ?= build-web
+web test-web: export NODE_PATH = /usr/share/nodejs
+web test-web: export EMSDK_PYTHON = /usr/bin/python3
+web: configure
+	@sh scripts/install-deps.sh web
+	@cmake --build $(BUILD) -j$(JOBS) --target kbgen kbtool
+	@JOBS=$(JOBS) sh scripts/build-web-libs.sh
+	@emcmake cmake -S . -B $(WEB_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	  -DKB_NATIVE_BUILD=$(CURDIR)/$(BUILD) >/dev/null
+	@cmake --build $(WEB_BUILD) -j$(JOBS)
+
+# The page in headless Chromium (web/test/run.sh).  Not part of `make test`:
+# the libraries alone take ~18 minutes from scratch, which a fresh CI
+# machine cannot add to the suite's ~25 within its 90.
+test-web: web
+	@sh scripts/install-deps.sh web browser
+	sh web/test/run.sh $(WEB_BUILD) $(BUILD)
 
 clean:
 	rm -rf $(BUILD)

@@ -18,8 +18,6 @@
 
 namespace app {
 
-namespace {
-
 // Key and mouse events go to their handlers; a window close ends the loop.
 void DispatchEvent(TGameform& g, const platform::Event& event) {
   using Type = platform::Event::Type;
@@ -53,8 +51,6 @@ void PrintStartUpFailure(const TGameform& g) {
   for (const std::string& line : StartUpFailure(g))
     std::fprintf(stderr, "klatsboy: %s\n", line.c_str());
 }
-
-}  // namespace
 
 std::string ExecutableDir() {
   char buffer[PATH_MAX];

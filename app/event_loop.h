@@ -8,6 +8,9 @@
 namespace game {
 class TGameform;
 }
+namespace platform {
+struct Event;
+}
 
 namespace app {
 
@@ -21,5 +24,9 @@ int RunGame(const CommandLine& line, const std::vector<std::string>& args);
 std::string ExecutableDir();
 // Events and timer until the game is asked to quit.
 void RunEventLoop(TGameform& g);
+// One event to its handler: keys, mouse buttons, controllers, the close.
+void DispatchEvent(TGameform& g, const platform::Event& event);
+// Says on standard error why the start-up failed.
+void PrintStartUpFailure(const TGameform& g);
 
 }  // namespace app

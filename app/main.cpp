@@ -1,11 +1,14 @@
 // The game: the command line, then start-up, the event loop with the 25 ms
-// frame timer, shutdown.
+// frame timer, shutdown (in a web page, the page's frame loop instead).
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "app/command_line.h"
 #include "app/event_loop.h"
+#ifdef __EMSCRIPTEN__
+#include "app/web_page.h"
+#endif
 #include "platform/main_guard.h"
 
 int main(int argc, char** argv) {
@@ -21,6 +24,10 @@ int main(int argc, char** argv) {
       std::fputs((line.help ? app::HelpText() : app::VersionText()).c_str(), stdout);
       return 0;
     }
+#ifdef __EMSCRIPTEN__
+    return app::RunGameInPage(line, args);
+#else
     return app::RunGame(line, args);
+#endif
   });
 }

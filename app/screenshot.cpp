@@ -1,5 +1,6 @@
 // F5: the back surface as a 24-bit BMP in the screenshot folder (the game's
-// own folder when portable, the home folder's screenshots/ when installed).
+// own folder when portable, the home folder's screenshots/ when installed);
+// in a web page it is also offered as a download.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -8,6 +9,9 @@
 #include "app/match_screen.h"
 #include "platform/file_access.h"
 #include "platform/text_codec.h"
+#ifdef __EMSCRIPTEN__
+#include "app/web_page.h"
+#endif
 
 namespace app {
 namespace {
@@ -79,6 +83,9 @@ void ScreenshotWithNotice(TGameform& g) {
     g.Report(platform::Cp1251("Не удалось записать скриншот в ") + g.folders.screenshots);
   } else {
     g.notice.Show(platform::Cp1251("скриншот сохранён: ") + name);
+#ifdef __EMSCRIPTEN__
+    OfferDownload(g.folders.screenshots + "/" + name);
+#endif
   }
 }
 

@@ -72,6 +72,10 @@ bool WriteTextFile(const std::string& path, const std::vector<std::string>& line
 
 void SaveConfigAndLog(game::TGameform& g) {
   ExecuteLine(g, "astoprecord");
+  SaveSettingsAndLog(g);
+}
+
+void SaveSettingsAndLog(game::TGameform& g) {
   g.console.ScriptLines = BuildConfigScript(g);
   // Only a start-up that ran config.cfg may replace it: one that failed
   // earlier holds the defaults, not the user's settings.

@@ -25,5 +25,8 @@ bool WriteTextFile(const std::string& path, const std::vector<std::string>& line
 // it), conlog.txt.  A failed write is reported on standard error and in
 // the log.
 void SaveConfigAndLog(game::TGameform& g);
+// The same without stopping a recording: the web page, which is never shut
+// down as a program is, saves both whenever they change.
+void SaveSettingsAndLog(game::TGameform& g);
 
 }  // namespace console

@@ -34,6 +34,11 @@ namespace net {
 
 struct NetState;
 
+// Whether this build has a transport: the browser build has none, and
+// says so with NoNetworkPlayText (Windows-1251; empty where it has one).
+bool NetworkPlayBuiltIn();
+std::string NoNetworkPlayText();
+
 // Both end any earlier role.  false with *error (Windows-1251) when the
 // port or address is unusable.
 bool StartHost(game::TGameform& g, uint16_t port, std::string* error);

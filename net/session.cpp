@@ -4,6 +4,8 @@
 // harmless.
 #include "net/session.h"
 
+#include "net/net.h"
+
 #include <enet/enet.h>
 
 #include <cstdlib>
@@ -16,6 +18,10 @@ namespace {
 constexpr size_t kChannels = 1;
 
 }  // namespace
+
+bool NetworkPlayBuiltIn() { return true; }
+
+std::string NoNetworkPlayText() { return std::string(); }
 
 bool InitEnet() {
   static const bool ok = [] {

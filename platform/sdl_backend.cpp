@@ -32,6 +32,14 @@ int GameButton(int sdl_button) {
   return -1;
 }
 
+#ifdef __EMSCRIPTEN__
+// A page's canvas keeps the game's 640x480 pixels and the page scales it:
+// a resizable SDL window would follow the canvas's size on the page.
+constexpr Uint32 kWindowFlags = 0;
+#else
+constexpr Uint32 kWindowFlags = SDL_WINDOW_RESIZABLE;
+#endif
+
 class SdlBackend : public Backend {
  public:
   explicit SdlBackend(int window_scale) : window_scale_(window_scale) {
@@ -197,7 +205,7 @@ class SdlBackend : public Backend {
             : std::max(1, std::min(usable.w / kScreenWidth, (usable.h - 40) / kScreenHeight));
     window_ = SDL_CreateWindow(Cp1251ToUtf8(caption_).c_str(), SDL_WINDOWPOS_CENTERED,
                                SDL_WINDOWPOS_CENTERED, kScreenWidth * scale, kScreenHeight * scale,
-                               SDL_WINDOW_RESIZABLE);
+                               kWindowFlags);
     if (!window_) return false;
     SDL_SetWindowMinimumSize(window_, kScreenWidth / 2, kScreenHeight / 2);
     if (!presenter_.Open(window_)) {

@@ -33,6 +33,11 @@ bool HardwareAccelerated(SDL_Renderer* renderer) {
 
 std::string ForcedWay() {
   const char* way = std::getenv("KB_PRESENT");
+#ifdef __EMSCRIPTEN__
+  // In a page the window surface is the canvas itself, copied in whole by
+  // the browser: no WebGL context to stream a texture through.
+  if (!way) return "surface";
+#endif
   return way ? way : "";
 }
 
