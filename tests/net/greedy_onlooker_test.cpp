@@ -18,6 +18,9 @@ namespace {
 
 using std::chrono::seconds;
 
+// Frames late by more than 50 ms that a loaded machine may cause by itself.
+constexpr double kScatteredLateFrames = 3;
+
 // The process's resident memory in KB, or -1.
 long ResidentKb(pid_t pid) {
   std::ifstream in("/proc/" + std::to_string(pid) + "/status");
@@ -115,10 +118,13 @@ TEST(GreedyOnlooker, TheHostKeepsItsPaceAndMemoryAndThePlayerStaysInAgreement) {
     // The host ran every frame at its pace while the spectator was there.
     // Frames late by more than 50 ms are counted from frame 100 (before the
     // spectator came; the match start before it loads the map) to the end.
-    // A busy machine can delay a process now and then whatever it does, so
-    // the count is the measure rather than any one frame's time: none is
-    // allowed in the Release pass, and the sanitizer's build, several times
-    // slower, only reports it.
+    // A busy machine (ctest -j2 beside the three-process network tests) can
+    // delay a process now and then whatever it does: a frame or two late by
+    // some tens of ms was seen under load 10 with the host idle.  A host held
+    // up by its spectator is late by seconds, hundreds of frames in a row
+    // (a planted 60 ms stall made 367), so the count is the measure: a
+    // scattered few are allowed in the Release pass, and the sanitizer's
+    // build, several times slower, only reports it.
     EXPECT_LT(std::chrono::steady_clock::now() - started, seconds(20));
     const auto host_lines = host.Lines(), client_lines = client.Lines();
     ASSERT_EQ(host_lines.size(), 62u);
@@ -127,7 +133,7 @@ TEST(GreedyOnlooker, TheHostKeepsItsPaceAndMemoryAndThePlayerStaysInAgreement) {
     std::printf("%s: host frames late by more than 50 ms: %.0f, worst %.0f ms\n", greed.what, late,
                 net_test::Field(host_lines.back(), "worst_late_ms"));
 #ifndef __SANITIZE_ADDRESS__
-    EXPECT_EQ(late, 0) << host_lines.back();
+    EXPECT_LE(late, kScatteredLateFrames) << host_lines.back();
 #endif
 
     // The player was there to the end and sees what the host played.
