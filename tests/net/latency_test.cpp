@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <functional>
 #include <iterator>
+#include <optional>
 
 #include "net_game.h"
 #include "udp_relay.h"
@@ -85,20 +86,33 @@ int ShotSounds(const std::string& dump) {
   return n;
 }
 
+// The host and its player as two processes running host.txt and
+// client.txt, the player reaching the host through a relay with the given
+// round trip.
+struct HostAndPlayer {
+  HostAndPlayer(NetGameDir& host_dir, NetGameDir& client_dir, uint16_t port, int round_trip_ms)
+      : relay(port, {round_trip_ms, 0, 0}),
+        host({"run", "--data", host_dir.Root(), "--host", std::to_string(port), "--events",
+              host_dir.Path("host.txt")},
+             host_dir.Path("host.out")) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the host listens first
+    player.emplace(std::vector<std::string>{"run", "--data", client_dir.Root(), "--connect",
+                                            "127.0.0.1:" + std::to_string(relay.Port()),
+                                            "--events", client_dir.Path("client.txt")},
+                   client_dir.Path("client.out"));
+  }
+  net_test::UdpRelay relay;
+  Tool host;
+  std::optional<Tool> player;
+};
+
 Measure MeasureAt(int round_trip_ms, uint16_t port) {
   NetGameDir host_dir({"arena.kmp"}), client_dir({"arena.kmp"});
   host_dir.Write("host.txt", "2 start arena.kmp\n3 place 2 450 300 0\n3 console giveall 2\n" +
                                  std::to_string(kHostTicks) + " quit\n");
   client_dir.Write("client.txt", ClientScript());
-  net_test::UdpRelay relay(port, {round_trip_ms, 0, 0});
-  Tool host({"run", "--data", host_dir.Root(), "--host", std::to_string(port), "--events",
-             host_dir.Path("host.txt")},
-            host_dir.Path("host.out"));
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  Tool player(
-      {"run", "--data", client_dir.Root(), "--connect", "127.0.0.1:" + std::to_string(relay.Port()),
-       "--events", client_dir.Path("client.txt")},
-      client_dir.Path("client.out"));
+  HostAndPlayer run(host_dir, client_dir, port, round_trip_ms);
+  Tool &host = run.host, &player = *run.player;
   Measure m;
   if (player.Wait(seconds(40)) != 0 || host.Wait(seconds(40)) != 0) return m;
   const auto lines = player.Lines();
@@ -116,8 +130,8 @@ Measure MeasureAt(int round_trip_ms, uint16_t port) {
     return Shown(l, "weapon") != Shown(lines[change], "weapon");
   });
   const double seconds_run = double(kHostTicks) * kFrameMs / 1000;
-  m.bytes_down_per_second = relay.BytesDown() / seconds_run;
-  m.bytes_up_per_second = relay.BytesUp() / seconds_run;
+  m.bytes_down_per_second = run.relay.BytesDown() / seconds_run;
+  m.bytes_up_per_second = run.relay.BytesUp() / seconds_run;
   return m;
 }
 
@@ -152,15 +166,8 @@ TEST(NetworkLatency, ThePredictionStopsAtWallsAndAtPlayerOneAsTheHostDoes) {
   client_dir.Write("client.txt",
                    "100 key 38 down\n160 key 38 up\n170 key 39 down\n260 key 39 up\n300 dump\n");
   const uint16_t port = static_cast<uint16_t>(35000 + (getpid() % 2000) * 2);
-  net_test::UdpRelay relay(port, {150, 0, 0});
-  Tool host({"run", "--data", host_dir.Root(), "--host", std::to_string(port), "--events",
-             host_dir.Path("host.txt")},
-            host_dir.Path("host.out"));
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  Tool player(
-      {"run", "--data", client_dir.Root(), "--connect", "127.0.0.1:" + std::to_string(relay.Port()),
-       "--events", client_dir.Path("client.txt")},
-      client_dir.Path("client.out"));
+  HostAndPlayer run(host_dir, client_dir, port, 150);
+  Tool &host = run.host, &player = *run.player;
   ASSERT_EQ(player.Wait(seconds(40)), 0) << player.Errors();
   ASSERT_EQ(host.Wait(seconds(40)), 0) << host.Errors();
   const auto lines = player.Lines();
