@@ -9,6 +9,7 @@
 #include "game/gameform.h"
 #include "game/world/demo.h"
 #include "game/world/map_check.h"
+#include "net/buttons.h"
 #include "net/map_store.h"
 #include "net/net.h"
 #include "net/roles.h"
@@ -173,10 +174,8 @@ Input TakeInput(game::TGameform& g, NetState& s) {
   if (divisor < 1) divisor = 1;
   Input input;
   input.turn = static_cast<int16_t>((g.backend.TakeMouseOffsetX() / divisor) % 360);
-  if (g.InputStates[game::kP2Forward]) input.buttons |= kButtonForward;
-  if (g.InputStates[game::kP2Back]) input.buttons |= kButtonBack;
-  if (g.InputStates[game::kP2StepLeft]) input.buttons |= kButtonStepLeft;
-  if (g.InputStates[game::kP2StepRight]) input.buttons |= kButtonStepRight;
+  for (const SteeringButton& b : kSteeringButtons)
+    if (g.InputStates[b.state]) input.buttons |= b.bit;
   if (s.local.fire) input.buttons |= kButtonFire;
   input.presses = static_cast<uint8_t>(std::min<uint32_t>(s.local.presses, kMaxPressesPerInput));
   s.local.presses -= input.presses;

@@ -9,6 +9,7 @@
 #include "game/gameform.h"
 #include "game/combat/weapons.h"
 #include "console/keys.h"
+#include "net/buttons.h"
 #include "net/map_store.h"
 #include "net/net.h"
 #include "net/roles.h"
@@ -279,10 +280,8 @@ void ApplyRemoteControls(game::TGameform& g) {
   const AppliedInput applied = connected ? s->remote_inputs.Next() : AppliedInput{};
   s->last_applied = applied;
   const uint8_t buttons = applied.input.buttons;
-  g.InputStates[game::kP2Forward] = (buttons & kButtonForward) ? 1 : 0;
-  g.InputStates[game::kP2Back] = (buttons & kButtonBack) ? 1 : 0;
-  g.InputStates[game::kP2StepLeft] = (buttons & kButtonStepLeft) ? 1 : 0;
-  g.InputStates[game::kP2StepRight] = (buttons & kButtonStepRight) ? 1 : 0;
+  for (const SteeringButton& b : kSteeringButtons)
+    g.InputStates[b.state] = (buttons & b.bit) ? 1 : 0;
   g.MouseFire = (buttons & kButtonFire) ? 1 : 0;
   // Player 2 turns by the link's travel, not the local mouse, even when
   // nobody is connected.

@@ -7,6 +7,7 @@
 #include "game/controls.h"
 #include "game/gameform.h"
 #include "game/world/geometry.h"
+#include "net/buttons.h"
 
 namespace net {
 
@@ -18,9 +19,11 @@ constexpr double kEase = 0.5;
 // shot; a shot the host never made must not silence a later one.
 constexpr int kSoundPatience = 10;
 
+// The keys an input holds; player 2 turns by the mouse, never by keys.
 game::HeldKeys Keys(uint8_t buttons) {
-  return {(buttons & kButtonForward) != 0,  (buttons & kButtonBack) != 0,     false, false,
-          (buttons & kButtonStepLeft) != 0, (buttons & kButtonStepRight) != 0};
+  game::HeldKeys keys{};
+  for (const SteeringButton& b : kSteeringButtons) keys.*b.held = (buttons & b.bit) != 0;
+  return keys;
 }
 
 }  // namespace
