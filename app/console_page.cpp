@@ -58,6 +58,13 @@ void RecallHistory(game::ConsoleState& console) {
 
 std::string VisiblePart(const std::string& line) { return line.substr(0, kMaxShownChars); }
 
+constexpr int kLineLeft = 5;  // pixels left of every line
+constexpr int kPageWidth = 640;
+
+void SetLineFont(platform::Canvas& canvas) {
+  canvas.SetFont("courier new ", 8, platform::MakeColor(192, 199, 192), true);
+}
+
 }  // namespace
 
 void TypeKey(int key, int shift, std::string& text) {
@@ -91,15 +98,22 @@ void DrawConsole(game::TGameform& g) {
   canvas.SetFont("courier new ", 70, platform::MakeColor(43, 43, 43), true);
   canvas.TextOut(30, 65, platform::Cp1251("КЛАЦБОЙ"));
 
-  canvas.SetFont("courier new ", 8, platform::MakeColor(192, 199, 192), true);
-  canvas.TextOut(5, 220, VisiblePart(g.console.InputLine));
+  SetLineFont(canvas);
+  canvas.TextOut(kLineLeft, 220, VisiblePart(g.console.InputLine));
   const std::vector<std::string>& lines = g.console.ConsoleLines;
   const int count = static_cast<int>(lines.size());
   for (int k = 1; k <= kVisibleLines && k <= count; ++k) {
-    canvas.TextOut(5, 215 - 15 * k, VisiblePart(lines[count - k]));
+    canvas.TextOut(kLineLeft, 215 - 15 * k, VisiblePart(lines[count - k]));
   }
   canvas.Release();
   FlipScreen(g);
+}
+
+bool ConsoleLineFits(game::TGameform& g, const std::string& line) {
+  SetLineFont(g.canvas);
+  const bool fits = kLineLeft + g.canvas.TextWidth(VisiblePart(line)) <= kPageWidth;
+  g.canvas.Release();
+  return fits && line.size() <= kMaxShownChars;
 }
 
 }  // namespace app

@@ -14,5 +14,7 @@ void TypeKey(int key, int shift, std::string& text);
 void HandleConsoleKey(game::TGameform& g, int key, int shift);
 // The console page over the frozen map, then flip and caption.
 void DrawConsole(game::TGameform& g);
+// Whether a console line (Windows-1251) shows whole in the page's row.
+bool ConsoleLineFits(game::TGameform& g, const std::string& line);
 
 }  // namespace app

@@ -161,9 +161,10 @@ void Handle(game::TGameform& g, NetState& s, const Message& m) {
   }
 }
 
-// The player plays: it looks at the streamed match.
+// The player plays a streamed match, on its screen or away from it (the
+// console, the menus).
 bool Playing(const game::TGameform& g, const NetState& s) {
-  return s.client_role == Role::kPlayer && IsStreamReplay(g) && g.GameState == game::gsMatch;
+  return s.client_role == Role::kPlayer && IsStreamReplay(g);
 }
 
 // The player's input of this frame: its keys, its own mouse and
@@ -248,7 +249,10 @@ void ClientTick(game::TGameform& g, NetState& s) {
   if (s.stage == ClientStage::kConnecting) return;
   Controls m;
   if (Playing(g, s)) {
-    const Input input = TakeInput(g, s);
+    // Away from the match screen the player holds nothing: the host would
+    // otherwise repeat the keys and fire held when it left, for as long as
+    // it stays away.
+    const Input input = g.GameState == game::gsMatch ? TakeInput(g, s) : Input{};
     s.own_inputs.Add(input);
     s.prediction.OnOwnInput(g, input, s.own_inputs);
   }
@@ -263,9 +267,10 @@ bool TakeMouseButton(game::TGameform& g, int button, bool down) {
   if (!s) return false;
   if (s->role == NetRole::kHost) return button == 1 || button == 2;  // player 2 is remote
   if (s->client_role != Role::kPlayer || !IsStreamReplay(g)) return false;
-  if (g.GameState != game::gsMatch) return true;
   if (!down) {
-    s->local.fire = false;  // any release, as the game's own mouse does
+    s->local.fire = false;  // any release, as the game's own mouse does, even off the match
+  } else if (g.GameState != game::gsMatch) {
+    return true;
   } else if (button == 1) {
     s->local.fire = true;
   } else if (button == 2) {

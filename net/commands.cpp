@@ -99,13 +99,15 @@ void AddStatusLines(game::TGameform& g) {
     g.AddConsoleLine(platform::Cp1251("сеть: выключена"));
     return;
   }
-  const std::string common = platform::Cp1251(", плохих пакетов ") +
-                             std::to_string(s->stats.malformed) +
-                             platform::Cp1251(", байт/с out/in ") + Rate(*s);
+  // The packets and bytes go on a line of their own under the role's: one
+  // line would run past the console page's right edge.
+  const std::string traffic = platform::Cp1251(" плохих пакетов ") +
+                              std::to_string(s->stats.malformed) +
+                              platform::Cp1251(", байт/с out/in ") + Rate(*s);
   if (s->role == NetRole::kHost) {
     g.AddConsoleLine(platform::Cp1251("сеть: сервер, клиентов ") + std::to_string(s->peers.size()) +
-                     platform::Cp1251(", кадров матча ") + std::to_string(s->history.size()) +
-                     common);
+                     platform::Cp1251(", кадров матча ") + std::to_string(s->history.size()));
+    g.AddConsoleLine(traffic);
     const std::string friends = FriendsAddressLine(g);
     if (!friends.empty()) g.AddConsoleLine(friends);
     for (const RemotePeer& p : s->peers) {
@@ -126,13 +128,16 @@ void AddStatusLines(game::TGameform& g) {
       platform::Cp1251(s->client_role == Role::kPlayer ? "сеть: игрок 2" : "сеть: зритель") +
       ": rtt " + std::to_string(st.round_trip_ms) + platform::Cp1251(" мс, потери ") +
       Percent(st.loss) + platform::Cp1251(", позади хоста на ") + std::to_string(ready) +
-      platform::Cp1251(" кадров") + common);
+      platform::Cp1251(" кадров"));
+  g.AddConsoleLine(traffic);
   if (s->client_role != Role::kPlayer) return;
   const PredictionStats& p = s->prediction.Stats();
+  // Two lines here too: with the counts of an hour's match one would not fit.
   g.AddConsoleLine(platform::Cp1251(" предсказание: ошибочных кадров ") +
                    std::to_string(p.mispredicted) + platform::Cp1251(" из ") +
-                   std::to_string(p.checked) + platform::Cp1251(", скачков ") +
-                   std::to_string(p.snapped) + platform::Cp1251(", наибольшая плавная ") +
+                   std::to_string(p.checked));
+  g.AddConsoleLine(platform::Cp1251("  скачков ") + std::to_string(p.snapped) +
+                   platform::Cp1251(", наибольшая плавная ") +
                    std::to_string(static_cast<int>(std::lround(p.largest_eased))) +
                    platform::Cp1251(" пикс."));
 }

@@ -55,6 +55,9 @@ class UdpRelay {
     std::lock_guard<std::mutex> lock(mutex_);
     shape_ = shape;
   }
+  // While held, what the host sends waits in the relay (a stalled link);
+  // released, it all arrives at once.
+  void HoldDown(bool held) { hold_down_ = held; }
   uint64_t Forwarded() const { return forwarded_; }
   // Bytes that arrived from clients (upstream) and from the host.
   uint64_t BytesUp() const { return bytes_up_; }
@@ -135,7 +138,8 @@ class UdpRelay {
   void Deliver() {
     const auto now = Clock::now();
     for (size_t i = 0; i < pending_.size();) {
-      if (pending_[i].due <= now) {
+      const bool held = hold_down_ && pending_[i].socket == listen_;
+      if (pending_[i].due <= now && !held) {
         const Pending& p = pending_[i];
         sendto(p.socket, p.bytes.data(), p.bytes.size(), 0,
                reinterpret_cast<const sockaddr*>(&p.to), sizeof p.to);
@@ -166,7 +170,7 @@ class UdpRelay {
   uint16_t port_ = 0;
   std::map<uint64_t, Client> clients_;
   std::vector<Pending> pending_;
-  std::atomic<bool> stop_{false};
+  std::atomic<bool> stop_{false}, hold_down_{false};
   std::atomic<uint64_t> forwarded_{0}, dropped_{0}, bytes_up_{0}, bytes_down_{0};
   std::thread thread_;
 };
