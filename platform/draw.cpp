@@ -329,9 +329,23 @@ void CopyRuns(Pixel16* out, const Pixel16* image_row, const Picture::Run* first,
 constexpr int kPixelsPerRun = 24;
 constexpr int kMinRunWidth = 64;
 
+// An unkeyed frame within one visible piece: a plain copy, row by row.
+void CopyIn(const Surface::Kept& kept, const Frame& frame, int x, int y, const Rect& clip) {
+  const size_t bytes = static_cast<size_t>(clip.right - clip.left) * sizeof(Pixel16);
+  const Pixel16* in =
+      frame.origin + static_cast<size_t>(clip.top - y) * frame.stride + (clip.left - x);
+  Pixel16* out = kept.At(clip.left, clip.top);
+  for (int row = clip.top; row < clip.bottom; ++row, in += frame.stride, out += kept.stride)
+    std::memcpy(out, in, bytes);
+}
+
 // DrawSprite within one visible piece of the surface.
 void DrawSpriteIn(const Surface::Kept& kept, const Picture& picture, const Frame& frame, int x,
                   int y, int pattern, const Rect& clip) {
+  if (!frame.keyed) {
+    CopyIn(kept, frame, x, y, clip);
+    return;
+  }
   const int left = clip.left, right = clip.right, top = clip.top, bottom = clip.bottom;
   const int count = right - left;
   int ox = 0, oy = 0;
@@ -339,18 +353,12 @@ void DrawSpriteIn(const Surface::Kept& kept, const Picture& picture, const Frame
   const std::vector<Picture::Run>& runs = picture.Runs();
   const std::vector<uint32_t>& run_rows = picture.RunRows();
   // Narrow sprites gain nothing from runs: a select of a few vectors.
-  const bool have_runs = frame.keyed && count >= kMinRunWidth &&
+  const bool have_runs = count >= kMinRunWidth &&
                          run_rows.size() == static_cast<size_t>(picture.Height()) + 1;
   const int width = kept.stride;
   const Pixel16* in = frame.origin + static_cast<size_t>(top - y) * frame.stride + (left - x);
   Pixel16* out = kept.At(left, top);
   const int stride = frame.stride;
-  if (!frame.keyed) {
-    const size_t bytes = static_cast<size_t>(count) * sizeof(Pixel16);
-    for (int row = top; row < bottom; ++row, in += stride, out += width)
-      std::memcpy(out, in, bytes);
-    return;
-  }
   for (int row = top; row < bottom; ++row, in += stride, out += width) {
     if (have_runs) {
       const int image_row = oy + row - y;
@@ -378,6 +386,17 @@ void DrawSprite(Surface& surface, const Picture& picture, int x, int y, int patt
   surface.ForEachVisible({x + ink.left, y + ink.top, x + ink.right, y + ink.bottom},
                          [&](const Rect& clip, const Surface::Kept& kept) {
                            DrawSpriteIn(kept, picture, frame, x, y, pattern, clip);
+                         });
+}
+
+void DrawSurface(Surface& surface, const Surface& source, int x, int y) {
+  Frame frame;
+  frame.origin = source.Pixels();
+  frame.stride = frame.width = source.Width();
+  frame.height = source.Height();
+  surface.ForEachVisible({x, y, x + frame.width, y + frame.height},
+                         [&](const Rect& clip, const Surface::Kept& kept) {
+                           CopyIn(kept, frame, x, y, clip);
                          });
 }
 

@@ -2,11 +2,17 @@
 #include "platform/picture.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 namespace platform {
 
-Picture::Picture(std::string name) : name_(std::move(name)) {}
+Picture::Picture(std::string name) : name_(std::move(name)) { NewVersion(); }
+
+void Picture::NewVersion() {
+  static std::atomic<uint64_t> last{0};
+  version_ = ++last;
+}
 
 void Picture::NewImage(int width, int height) {
   width_ = std::max(width, 0);
@@ -14,6 +20,7 @@ void Picture::NewImage(int width, int height) {
   source_.assign(static_cast<size_t>(width_) * height_, 0);
   pattern_width_ = 0;
   pattern_height_ = 0;
+  NewVersion();
 }
 
 void Picture::SetPixel(int x, int y, ColorRef color) {
@@ -33,6 +40,7 @@ void Picture::SetImage(int width, int height, std::vector<ColorRef> pixels) {
   width_ = width;
   height_ = height;
   source_ = std::move(pixels);
+  NewVersion();
 }
 
 void Picture::SetPatternSize(int width, int height) {
@@ -148,6 +156,7 @@ Picture::Box Picture::InkOf(int x, int y, int width, int height) const {
 }
 
 void Picture::RebuildInk() {
+  NewVersion();
   ink_.clear();
   if (!Restored()) return;
   const int count = PatternCount();

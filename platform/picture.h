@@ -100,11 +100,16 @@ class Picture {
     return drawn_width_ == width_ && drawn_height_ == height_ &&
            drawable_.size() == static_cast<size_t>(width_) * height_;
   }
+  // Changes whenever what a drawer would draw from this picture may change
+  // (a new image, Restore, the key, the pattern layout), and never repeats
+  // in a process: a cache of drawn pixels keeps the version it was made of.
+  uint64_t Version() const { return version_; }
 
  private:
   void RebuildMask();
-  // The ink boxes follow the mask and the pattern layout.
+  // The ink boxes follow the mask and the pattern layout; a new version.
   void RebuildInk();
+  void NewVersion();
   Box InkOf(int x, int y, int width, int height) const;
 
   std::string name_;
@@ -121,6 +126,7 @@ class Picture {
   std::vector<Box> ink_;  // one a pattern
   bool opaque_ = true;
   int drawn_width_ = -1, drawn_height_ = -1;
+  uint64_t version_ = 0;
 };
 
 // AddPicture, FindPicture and PictureByIndex come from the collection.

@@ -8,10 +8,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/color.h"
+#include "platform/surface.h"
 
 namespace game { class TGameform; }
 
@@ -76,6 +78,18 @@ class Tmap {
   // Background, "back", the camera-1 frame and the items, onto the back
   // surface.
   void Draw(game::TGameform& g);
+
+ private:
+  // "back" laid over the background tiles once, so that a frame copies each
+  // shown pixel of the map once instead of twice.  Made again when either
+  // picture or the tiles' place under the map changes.
+  struct Floor {
+    std::unique_ptr<platform::Surface> pixels;
+    uint64_t back_version = 0, tiles_version = 0;
+    int pattern = -1, phase_x = 0, phase_y = 0;
+  };
+  bool DrawFloor(game::TGameform& g);
+  Floor floor_;
 };
 
 // Parses a whole .kmp image into the map, the route record and the map
