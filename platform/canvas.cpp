@@ -218,10 +218,15 @@ void Canvas::LineTo(int x, int y) {
   const int dx = std::abs(x - cx), sx = cx < x ? 1 : -1;
   const int dy = -std::abs(y - cy), sy = cy < y ? 1 : -1;
   int error = dx + dy;
+  // A rail trail crosses the whole map: most of its squares are off the
+  // surface, and are passed over without asking for their visible parts.
+  const int low = -offset - width, high_x = surface_.Width() - offset,
+            high_y = surface_.Height() - offset;
   for (;;) {
     const bool at_end = cx == x && cy == y;
     if (at_end && width == 1) break;
-    surface_.FillRect({cx + offset, cy + offset, cx + offset + width, cy + offset + width}, ink);
+    if (cx > low && cy > low && cx < high_x && cy < high_y)
+      surface_.FillRect({cx + offset, cy + offset, cx + offset + width, cy + offset + width}, ink);
     if (at_end) break;
     const int twice = 2 * error;
     if (twice >= dy) {

@@ -181,23 +181,27 @@ class SpanWalker {
 // divisions).  The caller trims the span exactly afterwards, so the last
 // bit of the quotient does not matter.
 struct AxisSpan {
-  double d, inverse, low, high;
+  double inverse = 0, enter = 0, leave = 0;  // t grows from enter to leave
   bool flat;  // d is 0: the whole row is inside or outside
 
-  AxisSpan(double d, double low, double high)
-      : d(d), inverse(0), low(low), high(high), flat(std::fabs(d) < 1e-12) {
-    if (!flat) inverse = 1 / d;
+  AxisSpan(double d, double low, double high) : flat(std::fabs(d) < 1e-12) {
+    if (flat) {
+      enter = low;
+      leave = high;
+      return;
+    }
+    inverse = 1 / d;
+    enter = d > 0 ? low : high;
+    leave = d > 0 ? high : low;
   }
 
   void Narrow(double a0, double* t0, double* t1) const {
     if (flat) {
-      if (a0 < low || a0 >= high) *t1 = *t0 - 1;  // empty
+      if (a0 < enter || a0 >= leave) *t1 = *t0 - 1;  // empty
       return;
     }
-    double ta = (low - a0) * inverse, tb = (high - a0) * inverse;
-    if (ta > tb) std::swap(ta, tb);
-    *t0 = std::max(*t0, ta);
-    *t1 = std::min(*t1, tb);
+    *t0 = std::max(*t0, (enter - a0) * inverse);
+    *t1 = std::min(*t1, (leave - a0) * inverse);
   }
 };
 

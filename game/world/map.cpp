@@ -108,17 +108,18 @@ void CopyMap(const std::vector<uint8_t>& file, int width, int height, Tmap* map)
   map->MapBackgroundPattern = map->BackgroundPattern;
 }
 
-// Row-by-row colour values of the walls; open floor stays 0.  Walked in
+// Row-by-row colour values of the walls; open floor takes `floor`.  Walked in
 // the picture's order: the walls' columns a row reads stay in the cache,
 // while a walk down the picture's columns touched a new page every pixel.
-void PaintPicture(const Tmap& map, std::vector<platform::ColorRef>* picture) {
-  picture->assign(static_cast<size_t>(map.Width) * map.Height, 0);
+void PaintPicture(const Tmap& map, std::vector<platform::ColorRef>* picture,
+                  platform::ColorRef floor = 0) {
+  platform::ColorRef colour[256];
+  for (int entry = 0; entry < 256; ++entry) colour[entry] = PaletteColor(map, entry);
+  colour[map.EmptyIndex] = floor;
+  picture->resize(static_cast<size_t>(map.Width) * map.Height);
+  platform::ColorRef* out = picture->data();
   for (int y = 0; y < map.Height; ++y)
-    for (int x = 0; x < map.Width; ++x) {
-      const uint8_t index = map.Walls[Tmap::WallIndex(x, y)];
-      if (index != map.EmptyIndex)
-        (*picture)[static_cast<size_t>(y) * map.Width + x] = PaletteColor(map, index);
-    }
+    for (int x = 0; x < map.Width; ++x) *out++ = colour[map.Walls[Tmap::WallIndex(x, y)]];
 }
 
 // A spawn point off the map (the format allows any number) would put a
@@ -182,17 +183,16 @@ bool Tmap::Load(game::TGameform& g, std::string* error) {
   if (!platform::ReadRegularFilePrefix(g.DataPath("maps/" + list[g.menu.MapIndex]), largest, &file))
     return Fail(error, "cannot open the file");
   // ParseKmp checks the whole image before it writes anything.
-  std::vector<platform::ColorRef> picture;
-  if (!ParseKmp(file, this, &g.world.routes, nullptr, &picture, error)) return false;
+  if (!ParseKmp(file, this, &g.world.routes, nullptr, nullptr, error)) return false;
   KeepSpawnPointsInside(this);
   // Open floor takes the transparent colour, so it shows what lies beneath
   // whatever colour the map gives its empty entry.
   const platform::ColorRef empty = PaletteColor(*this, EmptyIndex);
-  for (int y = 0; y < Height; ++y)
-    for (int x = 0; x < Width; ++x)
-      if (Walls[WallIndex(x, y)] == EmptyIndex) picture[static_cast<size_t>(y) * Width + x] = empty;
   platform::Picture* back = g.images.Find("back");
   if (!back) back = &g.images.Add("back");
+  // The last map's colour values are painted over: no new allocation.
+  std::vector<platform::ColorRef> picture = back->TakeImage();
+  PaintPicture(*this, &picture, empty);
   back->SetImage(Width, Height, std::move(picture));
   back->SetPatternSize(Width, Height);
   back->SetTransparent(true);
@@ -310,20 +310,23 @@ bool Tmap::DrawFloor(game::TGameform& g) {
   const int width = std::min(back->PatternWidth(), back->Width());
   const int height = std::min(back->PatternHeight(), back->Height());
   const int phase_x = TilePhase(grid.x - camera_x), phase_y = TilePhase(grid.y - camera_y);
-  if (!floor_.pixels || floor_.back_version != back->Version() ||
-      floor_.tiles_version != tiles->Version() || floor_.pattern != BackgroundPattern ||
-      floor_.phase_x != phase_x || floor_.phase_y != phase_y) {
-    floor_.pixels = std::make_unique<platform::Surface>(width, height);
+  MapFloor& floor = g.world.floor;
+  if (!floor.pixels || floor.back_version != back->Version() ||
+      floor.tiles_version != tiles->Version() || floor.pattern != BackgroundPattern ||
+      floor.phase_x != phase_x || floor.phase_y != phase_y) {
+    // Every pixel is drawn afresh: the tiles cover the whole floor.
+    if (!floor.pixels || floor.pixels->Width() != width || floor.pixels->Height() != height)
+      floor.pixels = std::make_unique<platform::Surface>(width, height);
     for (int x = phase_x; x < width; x += kTileStep)
       for (int y = phase_y; y < height; y += kTileStep)
-        platform::DrawSprite(*floor_.pixels, *tiles, x, y, BackgroundPattern);
-    platform::DrawSprite(*floor_.pixels, *back, 0, 0, 0);
-    floor_ = {std::move(floor_.pixels), back->Version(), tiles->Version(), BackgroundPattern,
-              phase_x, phase_y};
+        platform::DrawSprite(*floor.pixels, *tiles, x, y, BackgroundPattern);
+    platform::DrawSprite(*floor.pixels, *back, 0, 0, 0);
+    floor = {std::move(floor.pixels), back->Version(), tiles->Version(), BackgroundPattern,
+             phase_x, phase_y};
   }
   DrawTiles(g, *tiles, BackgroundPattern, grid,
             {camera_x, camera_y, camera_x + width, camera_y + height});
-  platform::DrawSurface(g.surface, *floor_.pixels, camera_x, camera_y);
+  platform::DrawSurface(g.surface, *floor.pixels, camera_x, camera_y);
   return true;
 }
 
