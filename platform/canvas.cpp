@@ -112,9 +112,13 @@ class FontCache {
     SDL_Surface* rendered =
         TTF_RenderUTF8_Blended(font, Cp1251ToUtf8(cp1251).c_str(), SDL_Color{255, 255, 255, 255});
     if (!rendered) return nullptr;
-    SDL_Surface* argb = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(rendered);
-    if (!argb) return nullptr;
+    // Blended text comes as ARGB8888 already; anything else is converted.
+    SDL_Surface* argb = rendered;
+    if (rendered->format->format != SDL_PIXELFORMAT_ARGB8888) {
+      argb = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0);
+      SDL_FreeSurface(rendered);
+      if (!argb) return nullptr;
+    }
     RenderedText text;
     text.width = argb->w;
     text.height = argb->h;

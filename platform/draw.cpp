@@ -277,30 +277,44 @@ void DrawTransformed(Surface& surface, const Frame& frame, int x, int y, int wid
   const SpanWalker walker(frame, step_u, step_v);
   const double dx = x0 + 0.5 - x;
 
+  // The rows' spans are worked out a batch at a time before any is drawn:
+  // the rows do not depend on each other, so the processor overlaps their
+  // set-up instead of waiting for each row's chain of arithmetic.
+  struct RowSpan {
+    int row, first, count;
+    int64_t fu, fv;
+  };
+  constexpr int kBatch = 32;
+  RowSpan spans[kBatch];
   surface.ForEachVisible(drawn, [&](const Rect& clip, const Surface::Kept& kept) {
-    for (int row = clip.top; row < clip.bottom; ++row) {
-      const double dy = row + 0.5 - y;
-      const double su = (px + c * dx + s * dy) * kx;
-      const double sv = (py - s * dx + c * dy) * ky;
-      double t0 = 0, t1 = x1 - x0;
-      along_u.Narrow(su, &t0, &t1);
-      along_v.Narrow(sv, &t0, &t1);
-      if (t0 > t1) continue;
-      // One pixel of slack each side, then trimmed exactly in fixed point:
-      // along a row the inside positions form one run.
-      int first = std::max(clip.left - x0, static_cast<int>(FloorToInt(t0)) - 1);
-      int last = std::min(clip.right - x0, static_cast<int>(CeilToInt(t1)) + 1);  // exclusive
-      if (first >= last) continue;
-      const int64_t fu0 = FloorToInt(su * kFixed);
-      const int64_t fv0 = FloorToInt(sv * kFixed);
-      const auto inside = [&](int i) {
-        return static_cast<uint64_t>(fu0 + step_u * i - low_u) < span_u &&
-               static_cast<uint64_t>(fv0 + step_v * i - low_v) < span_v;
-      };
-      while (first < last && !inside(first)) ++first;
-      while (last > first && !inside(last - 1)) --last;
-      span(walker, kept.At(x0 + first, row), last - first, fu0 + step_u * first,
-           fv0 + step_v * first);
+    for (int top = clip.top; top < clip.bottom; top += kBatch) {
+      int found = 0;
+      for (int row = top; row < std::min(top + kBatch, clip.bottom); ++row) {
+        const double dy = row + 0.5 - y;
+        const double su = (px + c * dx + s * dy) * kx;
+        const double sv = (py - s * dx + c * dy) * ky;
+        double t0 = 0, t1 = x1 - x0;
+        along_u.Narrow(su, &t0, &t1);
+        along_v.Narrow(sv, &t0, &t1);
+        if (t0 > t1) continue;
+        // One pixel of slack each side, then trimmed exactly in fixed
+        // point: along a row the inside positions form one run.
+        int first = std::max(clip.left - x0, static_cast<int>(FloorToInt(t0)) - 1);
+        int last = std::min(clip.right - x0, static_cast<int>(CeilToInt(t1)) + 1);  // exclusive
+        if (first >= last) continue;
+        const int64_t fu0 = FloorToInt(su * kFixed);
+        const int64_t fv0 = FloorToInt(sv * kFixed);
+        const auto inside = [&](int i) {
+          return static_cast<uint64_t>(fu0 + step_u * i - low_u) < span_u &&
+                 static_cast<uint64_t>(fv0 + step_v * i - low_v) < span_v;
+        };
+        while (first < last && !inside(first)) ++first;
+        while (last > first && !inside(last - 1)) --last;
+        spans[found++] = {row, first, last - first, fu0 + step_u * first, fv0 + step_v * first};
+      }
+      for (int k = 0; k < found; ++k)
+        span(walker, kept.At(x0 + spans[k].first, spans[k].row), spans[k].count, spans[k].fu,
+             spans[k].fv);
     }
   });
 }
