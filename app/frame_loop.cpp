@@ -96,11 +96,12 @@ void UpdatePlayers(TGameform& g) {
 std::string Decimal(uint64_t v) { return std::to_string(v); }
 
 std::string CaptionText(TGameform& g, bool with_clock) {
-  std::string caption = platform::Cp1251("Клацбой");
-  if (with_clock) {
-    caption += platform::Cp1251("   время: ") + Decimal(g.MatchFrames / 2400) + ": " +
-               Decimal((g.MatchFrames % 2400) / 40);
-  }
+  // Converted once: the caption is made every frame.
+  static const std::string title = platform::Cp1251("Клацбой");
+  static const std::string time = platform::Cp1251("   время: ");
+  std::string caption = title;
+  if (with_clock)
+    caption += time + Decimal(g.MatchFrames / 2400) + ": " + Decimal((g.MatchFrames % 2400) / 40);
   if (g.settings.showfps == 1) caption += "   (fps:" + std::to_string(g.FrameRate) + ")";
   return caption;
 }

@@ -65,6 +65,7 @@ struct SpawnEffect {
 // Everything of one match or replay that is not a combat pool.
 struct WorldState {
   std::unique_ptr<world::Tmap> map;
+  world::MapFloor floor;  // the map's picture over its tiles, as last drawn
   std::unique_ptr<world::Tplayer> players[3];  // [1], [2]
   // Respawned objects waiting until the update that replaced them ends.
   std::vector<std::unique_ptr<world::Tplayer>> retired;

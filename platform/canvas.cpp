@@ -112,9 +112,13 @@ class FontCache {
     SDL_Surface* rendered =
         TTF_RenderUTF8_Blended(font, Cp1251ToUtf8(cp1251).c_str(), SDL_Color{255, 255, 255, 255});
     if (!rendered) return nullptr;
-    SDL_Surface* argb = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(rendered);
-    if (!argb) return nullptr;
+    // Blended text comes as ARGB8888 already; anything else is converted.
+    SDL_Surface* argb = rendered;
+    if (rendered->format->format != SDL_PIXELFORMAT_ARGB8888) {
+      argb = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0);
+      SDL_FreeSurface(rendered);
+      if (!argb) return nullptr;
+    }
     RenderedText text;
     text.width = argb->w;
     text.height = argb->h;
@@ -218,10 +222,15 @@ void Canvas::LineTo(int x, int y) {
   const int dx = std::abs(x - cx), sx = cx < x ? 1 : -1;
   const int dy = -std::abs(y - cy), sy = cy < y ? 1 : -1;
   int error = dx + dy;
+  // A rail trail crosses the whole map: most of its squares are off the
+  // surface, and are passed over without asking for their visible parts.
+  const int low = -offset - width, high_x = surface_.Width() - offset,
+            high_y = surface_.Height() - offset;
   for (;;) {
     const bool at_end = cx == x && cy == y;
     if (at_end && width == 1) break;
-    surface_.FillRect({cx + offset, cy + offset, cx + offset + width, cy + offset + width}, ink);
+    if (cx > low && cy > low && cx < high_x && cy < high_y)
+      surface_.FillRect({cx + offset, cy + offset, cx + offset + width, cy + offset + width}, ink);
     if (at_end) break;
     const int twice = 2 * error;
     if (twice >= dy) {

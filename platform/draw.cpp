@@ -181,23 +181,27 @@ class SpanWalker {
 // divisions).  The caller trims the span exactly afterwards, so the last
 // bit of the quotient does not matter.
 struct AxisSpan {
-  double d, inverse, low, high;
+  double inverse = 0, enter = 0, leave = 0;  // t grows from enter to leave
   bool flat;  // d is 0: the whole row is inside or outside
 
-  AxisSpan(double d, double low, double high)
-      : d(d), inverse(0), low(low), high(high), flat(std::fabs(d) < 1e-12) {
-    if (!flat) inverse = 1 / d;
+  AxisSpan(double d, double low, double high) : flat(std::fabs(d) < 1e-12) {
+    if (flat) {
+      enter = low;
+      leave = high;
+      return;
+    }
+    inverse = 1 / d;
+    enter = d > 0 ? low : high;
+    leave = d > 0 ? high : low;
   }
 
   void Narrow(double a0, double* t0, double* t1) const {
     if (flat) {
-      if (a0 < low || a0 >= high) *t1 = *t0 - 1;  // empty
+      if (a0 < enter || a0 >= leave) *t1 = *t0 - 1;  // empty
       return;
     }
-    double ta = (low - a0) * inverse, tb = (high - a0) * inverse;
-    if (ta > tb) std::swap(ta, tb);
-    *t0 = std::max(*t0, ta);
-    *t1 = std::min(*t1, tb);
+    *t0 = std::max(*t0, (enter - a0) * inverse);
+    *t1 = std::min(*t1, (leave - a0) * inverse);
   }
 };
 
@@ -273,30 +277,44 @@ void DrawTransformed(Surface& surface, const Frame& frame, int x, int y, int wid
   const SpanWalker walker(frame, step_u, step_v);
   const double dx = x0 + 0.5 - x;
 
+  // The rows' spans are worked out a batch at a time before any is drawn:
+  // the rows do not depend on each other, so the processor overlaps their
+  // set-up instead of waiting for each row's chain of arithmetic.
+  struct RowSpan {
+    int row, first, count;
+    int64_t fu, fv;
+  };
+  constexpr int kBatch = 32;
+  RowSpan spans[kBatch];
   surface.ForEachVisible(drawn, [&](const Rect& clip, const Surface::Kept& kept) {
-    for (int row = clip.top; row < clip.bottom; ++row) {
-      const double dy = row + 0.5 - y;
-      const double su = (px + c * dx + s * dy) * kx;
-      const double sv = (py - s * dx + c * dy) * ky;
-      double t0 = 0, t1 = x1 - x0;
-      along_u.Narrow(su, &t0, &t1);
-      along_v.Narrow(sv, &t0, &t1);
-      if (t0 > t1) continue;
-      // One pixel of slack each side, then trimmed exactly in fixed point:
-      // along a row the inside positions form one run.
-      int first = std::max(clip.left - x0, static_cast<int>(FloorToInt(t0)) - 1);
-      int last = std::min(clip.right - x0, static_cast<int>(CeilToInt(t1)) + 1);  // exclusive
-      if (first >= last) continue;
-      const int64_t fu0 = FloorToInt(su * kFixed);
-      const int64_t fv0 = FloorToInt(sv * kFixed);
-      const auto inside = [&](int i) {
-        return static_cast<uint64_t>(fu0 + step_u * i - low_u) < span_u &&
-               static_cast<uint64_t>(fv0 + step_v * i - low_v) < span_v;
-      };
-      while (first < last && !inside(first)) ++first;
-      while (last > first && !inside(last - 1)) --last;
-      span(walker, kept.At(x0 + first, row), last - first, fu0 + step_u * first,
-           fv0 + step_v * first);
+    for (int top = clip.top; top < clip.bottom; top += kBatch) {
+      int found = 0;
+      for (int row = top; row < std::min(top + kBatch, clip.bottom); ++row) {
+        const double dy = row + 0.5 - y;
+        const double su = (px + c * dx + s * dy) * kx;
+        const double sv = (py - s * dx + c * dy) * ky;
+        double t0 = 0, t1 = x1 - x0;
+        along_u.Narrow(su, &t0, &t1);
+        along_v.Narrow(sv, &t0, &t1);
+        if (t0 > t1) continue;
+        // One pixel of slack each side, then trimmed exactly in fixed
+        // point: along a row the inside positions form one run.
+        int first = std::max(clip.left - x0, static_cast<int>(FloorToInt(t0)) - 1);
+        int last = std::min(clip.right - x0, static_cast<int>(CeilToInt(t1)) + 1);  // exclusive
+        if (first >= last) continue;
+        const int64_t fu0 = FloorToInt(su * kFixed);
+        const int64_t fv0 = FloorToInt(sv * kFixed);
+        const auto inside = [&](int i) {
+          return static_cast<uint64_t>(fu0 + step_u * i - low_u) < span_u &&
+                 static_cast<uint64_t>(fv0 + step_v * i - low_v) < span_v;
+        };
+        while (first < last && !inside(first)) ++first;
+        while (last > first && !inside(last - 1)) --last;
+        spans[found++] = {row, first, last - first, fu0 + step_u * first, fv0 + step_v * first};
+      }
+      for (int k = 0; k < found; ++k)
+        span(walker, kept.At(x0 + spans[k].first, spans[k].row), spans[k].count, spans[k].fu,
+             spans[k].fv);
     }
   });
 }
@@ -329,9 +347,23 @@ void CopyRuns(Pixel16* out, const Pixel16* image_row, const Picture::Run* first,
 constexpr int kPixelsPerRun = 24;
 constexpr int kMinRunWidth = 64;
 
+// An unkeyed frame within one visible piece: a plain copy, row by row.
+void CopyIn(const Surface::Kept& kept, const Frame& frame, int x, int y, const Rect& clip) {
+  const size_t bytes = static_cast<size_t>(clip.right - clip.left) * sizeof(Pixel16);
+  const Pixel16* in =
+      frame.origin + static_cast<size_t>(clip.top - y) * frame.stride + (clip.left - x);
+  Pixel16* out = kept.At(clip.left, clip.top);
+  for (int row = clip.top; row < clip.bottom; ++row, in += frame.stride, out += kept.stride)
+    std::memcpy(out, in, bytes);
+}
+
 // DrawSprite within one visible piece of the surface.
 void DrawSpriteIn(const Surface::Kept& kept, const Picture& picture, const Frame& frame, int x,
                   int y, int pattern, const Rect& clip) {
+  if (!frame.keyed) {
+    CopyIn(kept, frame, x, y, clip);
+    return;
+  }
   const int left = clip.left, right = clip.right, top = clip.top, bottom = clip.bottom;
   const int count = right - left;
   int ox = 0, oy = 0;
@@ -339,18 +371,12 @@ void DrawSpriteIn(const Surface::Kept& kept, const Picture& picture, const Frame
   const std::vector<Picture::Run>& runs = picture.Runs();
   const std::vector<uint32_t>& run_rows = picture.RunRows();
   // Narrow sprites gain nothing from runs: a select of a few vectors.
-  const bool have_runs = frame.keyed && count >= kMinRunWidth &&
+  const bool have_runs = count >= kMinRunWidth &&
                          run_rows.size() == static_cast<size_t>(picture.Height()) + 1;
   const int width = kept.stride;
   const Pixel16* in = frame.origin + static_cast<size_t>(top - y) * frame.stride + (left - x);
   Pixel16* out = kept.At(left, top);
   const int stride = frame.stride;
-  if (!frame.keyed) {
-    const size_t bytes = static_cast<size_t>(count) * sizeof(Pixel16);
-    for (int row = top; row < bottom; ++row, in += stride, out += width)
-      std::memcpy(out, in, bytes);
-    return;
-  }
   for (int row = top; row < bottom; ++row, in += stride, out += width) {
     if (have_runs) {
       const int image_row = oy + row - y;
@@ -378,6 +404,17 @@ void DrawSprite(Surface& surface, const Picture& picture, int x, int y, int patt
   surface.ForEachVisible({x + ink.left, y + ink.top, x + ink.right, y + ink.bottom},
                          [&](const Rect& clip, const Surface::Kept& kept) {
                            DrawSpriteIn(kept, picture, frame, x, y, pattern, clip);
+                         });
+}
+
+void DrawSurface(Surface& surface, const Surface& source, int x, int y) {
+  Frame frame;
+  frame.origin = source.Pixels();
+  frame.stride = frame.width = source.Width();
+  frame.height = source.Height();
+  surface.ForEachVisible({x, y, x + frame.width, y + frame.height},
+                         [&](const Rect& clip, const Surface::Kept& kept) {
+                           CopyIn(kept, frame, x, y, clip);
                          });
 }
 

@@ -23,4 +23,8 @@ void DrawSpriteRotated(Surface& surface, const Picture& picture, int x, int y, i
 void DrawSpriteRotatedBlend(Surface& surface, const Picture& picture, int x, int y, int width,
                             int height, int pattern, double cx, double cy, int angle, int opacity);
 
+// Every pixel of `source` (a whole surface, as if it were an opaque
+// picture) with its top-left corner at (x, y).
+void DrawSurface(Surface& surface, const Surface& source, int x, int y);
+
 }  // namespace platform

@@ -2,11 +2,17 @@
 #include "platform/picture.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 namespace platform {
 
-Picture::Picture(std::string name) : name_(std::move(name)) {}
+Picture::Picture(std::string name) : name_(std::move(name)) { NewVersion(); }
+
+void Picture::NewVersion() {
+  static std::atomic<uint64_t> last{0};
+  version_ = ++last;
+}
 
 void Picture::NewImage(int width, int height) {
   width_ = std::max(width, 0);
@@ -14,6 +20,8 @@ void Picture::NewImage(int width, int height) {
   source_.assign(static_cast<size_t>(width_) * height_, 0);
   pattern_width_ = 0;
   pattern_height_ = 0;
+  places_.clear();
+  NewVersion();
 }
 
 void Picture::SetPixel(int x, int y, ColorRef color) {
@@ -33,6 +41,17 @@ void Picture::SetImage(int width, int height, std::vector<ColorRef> pixels) {
   width_ = width;
   height_ = height;
   source_ = std::move(pixels);
+  places_.clear();
+  NewVersion();
+}
+
+std::vector<ColorRef> Picture::TakeImage() {
+  std::vector<ColorRef> pixels = std::move(source_);
+  source_.clear();
+  width_ = height_ = 0;
+  places_.clear();
+  NewVersion();
+  return pixels;
 }
 
 void Picture::SetPatternSize(int width, int height) {
@@ -68,6 +87,11 @@ int Picture::PatternCount() const {
 }
 
 bool Picture::PatternOrigin(int pattern, int* x, int* y) const {
+  if (pattern >= 0 && static_cast<size_t>(pattern) < places_.size()) {
+    *x = places_[static_cast<size_t>(pattern)].x;
+    *y = places_[static_cast<size_t>(pattern)].y;
+    return true;
+  }
   const int columns = FramesAlong(width_, PatternWidth(), skip_width_);
   const int rows = FramesAlong(height_, PatternHeight(), skip_height_);
   if (pattern < 0 || pattern >= columns * rows) return false;
@@ -148,24 +172,26 @@ Picture::Box Picture::InkOf(int x, int y, int width, int height) const {
 }
 
 void Picture::RebuildInk() {
-  ink_.clear();
+  NewVersion();
+  places_.clear();
   if (!Restored()) return;
   const int count = PatternCount();
-  ink_.reserve(static_cast<size_t>(count));
+  std::vector<Place> places(static_cast<size_t>(count));
   for (int k = 0; k < count; ++k) {
-    int x = 0, y = 0;
-    PatternOrigin(k, &x, &y);
-    ink_.push_back(
-        InkOf(x, y, std::min(PatternWidth(), width_ - x), std::min(PatternHeight(), height_ - y)));
+    Place& place = places[static_cast<size_t>(k)];
+    PatternOrigin(k, &place.x, &place.y);
+    place.ink = InkOf(place.x, place.y, std::min(PatternWidth(), width_ - place.x),
+                      std::min(PatternHeight(), height_ - place.y));
   }
+  places_ = std::move(places);
 }
 
 Picture::Box Picture::InkBox(int pattern) const {
+  if (Restored() && pattern >= 0 && static_cast<size_t>(pattern) < places_.size())
+    return places_[static_cast<size_t>(pattern)].ink;
   int x = 0, y = 0;
   if (!PatternOrigin(pattern, &x, &y)) return {0, 0, PatternWidth(), PatternHeight()};
-  if (!Restored() || static_cast<size_t>(pattern) >= ink_.size())
-    return {0, 0, std::min(PatternWidth(), width_ - x), std::min(PatternHeight(), height_ - y)};
-  return ink_[static_cast<size_t>(pattern)];
+  return {0, 0, std::min(PatternWidth(), width_ - x), std::min(PatternHeight(), height_ - y)};
 }
 
 void Picture::Restore() {

@@ -53,6 +53,9 @@ class Picture {
   // Replace the image with colour values, row by row.
   void SetImage(int width, int height, std::vector<ColorRef> pixels);
   const std::vector<ColorRef>& Source() const { return source_; }
+  // Hands the colour values over, leaving a 0x0 picture: a caller about to
+  // SetImage a picture of the same size refills them without allocating.
+  std::vector<ColorRef> TakeImage();
 
   void SetPatternSize(int width, int height);
   void SetSkip(int skip_width, int skip_height);
@@ -100,11 +103,16 @@ class Picture {
     return drawn_width_ == width_ && drawn_height_ == height_ &&
            drawable_.size() == static_cast<size_t>(width_) * height_;
   }
+  // Changes whenever what a drawer would draw from this picture may change
+  // (a new image, Restore, the key, the pattern layout), and never repeats
+  // in a process: a cache of drawn pixels keeps the version it was made of.
+  uint64_t Version() const { return version_; }
 
  private:
   void RebuildMask();
-  // The ink boxes follow the mask and the pattern layout.
+  // The ink boxes follow the mask and the pattern layout; a new version.
   void RebuildInk();
+  void NewVersion();
   Box InkOf(int x, int y, int width, int height) const;
 
   std::string name_;
@@ -118,9 +126,16 @@ class Picture {
   std::vector<uint8_t> mask_;
   std::vector<Run> runs_;
   std::vector<uint32_t> run_rows_;
-  std::vector<Box> ink_;  // one a pattern
+  // Where each pattern lies and its ink, worked out once a layout: the
+  // drawers ask for them at every call.  Empty until restored.
+  struct Place {
+    int x = 0, y = 0;
+    Box ink;
+  };
+  std::vector<Place> places_;
   bool opaque_ = true;
   int drawn_width_ = -1, drawn_height_ = -1;
+  uint64_t version_ = 0;
 };
 
 // AddPicture, FindPicture and PictureByIndex come from the collection.

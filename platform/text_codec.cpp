@@ -22,8 +22,14 @@ size_t Utf8SequenceLength(unsigned char c) {
   return 1;
 }
 
+bool IsAscii(const std::string& text) {
+  return std::all_of(text.begin(), text.end(),
+                     [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
 std::string Convert(const std::string& text, const char* to, const char* from, bool from_utf8) {
-  if (text.empty()) return text;
+  // ASCII reads the same in both: no converter for it (the HUD's texts).
+  if (IsAscii(text)) return text;
   iconv_t cd = iconv_open(to, from);
   if (cd == reinterpret_cast<iconv_t>(-1)) return text;
   std::string out;
@@ -69,11 +75,7 @@ bool IsValidUtf8(const std::string& text) {
 }  // namespace
 
 std::string FileNameForDisplay(const std::string& name) {
-  // Most names are plain ASCII, the same in both: no converter for them
-  // (menus draw these every frame).
-  const bool ascii = std::all_of(name.begin(), name.end(),
-                                 [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-  return !ascii && IsValidUtf8(name) ? Utf8ToCp1251(name) : name;
+  return !IsAscii(name) && IsValidUtf8(name) ? Utf8ToCp1251(name) : name;
 }
 
 std::string Utf8ToCp1251(const std::string& utf8) { return Convert(utf8, "CP1251", "UTF-8", true); }

@@ -108,17 +108,18 @@ void CopyMap(const std::vector<uint8_t>& file, int width, int height, Tmap* map)
   map->MapBackgroundPattern = map->BackgroundPattern;
 }
 
-// Row-by-row colour values of the walls; open floor stays 0.  Walked in
+// Row-by-row colour values of the walls; open floor takes `floor`.  Walked in
 // the picture's order: the walls' columns a row reads stay in the cache,
 // while a walk down the picture's columns touched a new page every pixel.
-void PaintPicture(const Tmap& map, std::vector<platform::ColorRef>* picture) {
-  picture->assign(static_cast<size_t>(map.Width) * map.Height, 0);
+void PaintPicture(const Tmap& map, std::vector<platform::ColorRef>* picture,
+                  platform::ColorRef floor = 0) {
+  platform::ColorRef colour[256];
+  for (int entry = 0; entry < 256; ++entry) colour[entry] = PaletteColor(map, entry);
+  colour[map.EmptyIndex] = floor;
+  picture->resize(static_cast<size_t>(map.Width) * map.Height);
+  platform::ColorRef* out = picture->data();
   for (int y = 0; y < map.Height; ++y)
-    for (int x = 0; x < map.Width; ++x) {
-      const uint8_t index = map.Walls[Tmap::WallIndex(x, y)];
-      if (index != map.EmptyIndex)
-        (*picture)[static_cast<size_t>(y) * map.Width + x] = PaletteColor(map, index);
-    }
+    for (int x = 0; x < map.Width; ++x) *out++ = colour[map.Walls[Tmap::WallIndex(x, y)]];
 }
 
 // A spawn point off the map (the format allows any number) would put a
@@ -182,17 +183,16 @@ bool Tmap::Load(game::TGameform& g, std::string* error) {
   if (!platform::ReadRegularFilePrefix(g.DataPath("maps/" + list[g.menu.MapIndex]), largest, &file))
     return Fail(error, "cannot open the file");
   // ParseKmp checks the whole image before it writes anything.
-  std::vector<platform::ColorRef> picture;
-  if (!ParseKmp(file, this, &g.world.routes, nullptr, &picture, error)) return false;
+  if (!ParseKmp(file, this, &g.world.routes, nullptr, nullptr, error)) return false;
   KeepSpawnPointsInside(this);
   // Open floor takes the transparent colour, so it shows what lies beneath
   // whatever colour the map gives its empty entry.
   const platform::ColorRef empty = PaletteColor(*this, EmptyIndex);
-  for (int y = 0; y < Height; ++y)
-    for (int x = 0; x < Width; ++x)
-      if (Walls[WallIndex(x, y)] == EmptyIndex) picture[static_cast<size_t>(y) * Width + x] = empty;
   platform::Picture* back = g.images.Find("back");
   if (!back) back = &g.images.Add("back");
+  // The last map's colour values are painted over: no new allocation.
+  std::vector<platform::ColorRef> picture = back->TakeImage();
+  PaintPicture(*this, &picture, empty);
   back->SetImage(Width, Height, std::move(picture));
   back->SetPatternSize(Width, Height);
   back->SetTransparent(true);
@@ -203,31 +203,71 @@ bool Tmap::Load(game::TGameform& g, std::string* error) {
 
 namespace {
 
+// Where the background tiles go: the corner of the first, and how many
+// each way, kTileStep apart.
+struct TileGrid {
+  int x = 0, y = 0, columns = 4, rows = 3;
+};
+
+TileGrid TileGridOf(game::TGameform& g) {
+  TileGrid grid;
+  if (g.settings.cameratype == 1) {
+    grid.columns = 5;
+    grid.rows = 4;
+    // C++ % keeps the dividend's sign, as the scrolling rule wants.
+    grid.x = g.world.CameraX % kTileStep;
+    grid.y = g.world.CameraY % kTileStep;
+    if (grid.x > 0) grid.x -= kTileStep;
+    if (grid.y > 0) grid.y -= kTileStep;
+  } else if (g.settings.cameratype == game::kSharedViewCamera) {
+    // The shared view draws the whole map at once: the surface stands for it.
+    grid.columns = (g.surface.Width() + kTileStep - 1) / kTileStep;
+    grid.rows = (g.surface.Height() + kTileStep - 1) / kTileStep;
+  }
+  return grid;
+}
+
+// The tiles of the grid, but those wholly inside `skip`.
+void DrawTiles(game::TGameform& g, const platform::Picture& tiles, int pattern,
+               const TileGrid& grid, const platform::Rect& skip) {
+  for (int c = 0; c < grid.columns; ++c)
+    for (int r = 0; r < grid.rows; ++r) {
+      const int x = grid.x + kTileStep * c, y = grid.y + kTileStep * r;
+      if (x >= skip.left && y >= skip.top && x + kTileStep <= skip.right &&
+          y + kTileStep <= skip.bottom)
+        continue;
+      platform::DrawSprite(g.surface, tiles, x, y, pattern);
+    }
+}
+
 void DrawBackground(game::TGameform& g, const Tmap& map) {
   platform::Picture* tiles = g.images.ByIndex(game::kTiles);
   if (map.BackgroundPattern < 0 || !tiles) {
     g.surface.Fill(ColorToPixel16(g.settings.bgcolor));
     return;
   }
-  int columns = 4, rows = 3, tx = 0, ty = 0;
-  if (g.settings.cameratype == 1) {
-    columns = 5;
-    rows = 4;
-    // C++ % keeps the dividend's sign, as the scrolling rule wants.
-    tx = g.world.CameraX % kTileStep;
-    ty = g.world.CameraY % kTileStep;
-    if (tx > 0) tx -= kTileStep;
-    if (ty > 0) ty -= kTileStep;
-  } else if (g.settings.cameratype == game::kSharedViewCamera) {
-    // The shared view draws the whole map at once: the surface stands for it.
-    columns = (g.surface.Width() + kTileStep - 1) / kTileStep;
-    rows = (g.surface.Height() + kTileStep - 1) / kTileStep;
-  }
-  for (int c = 0; c < columns; ++c)
-    for (int r = 0; r < rows; ++r)
-      platform::DrawSprite(g.surface, *tiles, kTileStep * c + tx, kTileStep * r + ty,
-                           map.BackgroundPattern);
+  DrawTiles(g, *tiles, map.BackgroundPattern, TileGridOf(g), {});
   g.canvas.Release();
+}
+
+// Whether the tiles of the grid hide everything under them on the whole
+// surface: opaque, exactly one step each, and the grid covering the
+// surface.  Then the picture is the same whatever was drawn before.
+bool TilesCoverSurface(game::TGameform& g, const platform::Picture& tiles, int pattern,
+                       const TileGrid& grid) {
+  int ox = 0, oy = 0;
+  if (!tiles.Restored() || !tiles.PatternOrigin(pattern, &ox, &oy)) return false;
+  if (tiles.Transparent() && !tiles.Opaque()) return false;
+  return std::min(tiles.PatternWidth(), tiles.Width() - ox) == kTileStep &&
+         std::min(tiles.PatternHeight(), tiles.Height() - oy) == kTileStep && grid.x <= 0 &&
+         grid.y <= 0 && grid.x + grid.columns * kTileStep >= g.surface.Width() &&
+         grid.y + grid.rows * kTileStep >= g.surface.Height();
+}
+
+// x mod kTileStep, in (-kTileStep, 0].
+int TilePhase(int x) {
+  const int m = ((x % kTileStep) + kTileStep) % kTileStep;
+  return m == 0 ? 0 : m - kTileStep;
 }
 
 // One-pixel red lines just outside the map, reaching 5 pixels past the
@@ -256,10 +296,46 @@ void DrawItems(game::TGameform& g, const Tmap& map) {
 
 }  // namespace
 
+// The tiles and "back" as one opaque picture, when the tiles cover the
+// surface (the usual case): the tiles the map hides are not drawn at all.
+// False, having drawn nothing, otherwise.
+bool Tmap::DrawFloor(game::TGameform& g) {
+  const platform::Picture* tiles = g.images.ByIndex(game::kTiles);
+  const platform::Picture* back = g.images.Find("back");
+  const TileGrid grid = TileGridOf(g);
+  if (!back || !back->Restored() || BackgroundPattern < 0 || !tiles ||
+      !TilesCoverSurface(g, *tiles, BackgroundPattern, grid))
+    return false;
+  const int camera_x = g.world.CameraX, camera_y = g.world.CameraY;
+  const int width = std::min(back->PatternWidth(), back->Width());
+  const int height = std::min(back->PatternHeight(), back->Height());
+  const int phase_x = TilePhase(grid.x - camera_x), phase_y = TilePhase(grid.y - camera_y);
+  MapFloor& floor = g.world.floor;
+  if (!floor.pixels || floor.back_version != back->Version() ||
+      floor.tiles_version != tiles->Version() || floor.pattern != BackgroundPattern ||
+      floor.phase_x != phase_x || floor.phase_y != phase_y) {
+    // Every pixel is drawn afresh: the tiles cover the whole floor.
+    if (!floor.pixels || floor.pixels->Width() != width || floor.pixels->Height() != height)
+      floor.pixels = std::make_unique<platform::Surface>(width, height);
+    for (int x = phase_x; x < width; x += kTileStep)
+      for (int y = phase_y; y < height; y += kTileStep)
+        platform::DrawSprite(*floor.pixels, *tiles, x, y, BackgroundPattern);
+    platform::DrawSprite(*floor.pixels, *back, 0, 0, 0);
+    floor = {std::move(floor.pixels), back->Version(), tiles->Version(), BackgroundPattern,
+             phase_x, phase_y};
+  }
+  DrawTiles(g, *tiles, BackgroundPattern, grid,
+            {camera_x, camera_y, camera_x + width, camera_y + height});
+  platform::DrawSurface(g.surface, *floor.pixels, camera_x, camera_y);
+  return true;
+}
+
 void Tmap::Draw(game::TGameform& g) {
-  DrawBackground(g, *this);
-  if (platform::Picture* back = g.images.Find("back"))
-    platform::DrawSprite(g.surface, *back, g.world.CameraX, g.world.CameraY, 0);
+  if (!DrawFloor(g)) {
+    DrawBackground(g, *this);
+    if (platform::Picture* back = g.images.Find("back"))
+      platform::DrawSprite(g.surface, *back, g.world.CameraX, g.world.CameraY, 0);
+  }
   if (g.settings.cameratype == 1) DrawFrame(g, *this);
   DrawItems(g, *this);
 }

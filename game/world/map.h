@@ -8,10 +8,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/color.h"
+#include "platform/surface.h"
 
 namespace game { class TGameform; }
 
@@ -76,6 +78,19 @@ class Tmap {
   // Background, "back", the camera-1 frame and the items, onto the back
   // surface.
   void Draw(game::TGameform& g);
+
+ private:
+  bool DrawFloor(game::TGameform& g);
+};
+
+// "back" laid over the background tiles once, so that a frame copies each
+// shown pixel of the map once instead of twice.  Made again when either
+// picture or the tiles' place under the map changes; kept by the game
+// object across matches, so a new map of the same size reuses its pixels.
+struct MapFloor {
+  std::unique_ptr<platform::Surface> pixels;
+  uint64_t back_version = 0, tiles_version = 0;
+  int pattern = -1, phase_x = 0, phase_y = 0;
 };
 
 // Parses a whole .kmp image into the map, the route record and the map

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/pictures.h"
+#include "platform/draw.h"
 #include "tests/map/map_fixture.h"
 
 namespace {
@@ -13,10 +14,16 @@ constexpr platform::ColorRef kTile = platform::MakeColor(0, 0, 255);
 // A game with a loaded 1280x960 map (a wall block at 0..9 x 0..9 of
 // palette entry 9), a tile picture whose top-left pixel is a marker, and
 // an item picture of 32x32 patterns, pattern k filled with red k.
+// `busy` adds walls of several colours across the map, so that its rows
+// hold many runs and see-through gaps; `small` makes the map 640x480.
 struct DrawGame {
-  DrawGame() : g(backend, data.Dir()) {
-    std::vector<uint8_t> f = maptest::MakeKmp(1280, 960);
-    maptest::PaintRect(f, 1280, 0, 0, 10, 10, 9);
+  explicit DrawGame(bool busy = false, bool small = false) : g(backend, data.Dir()) {
+    const int width = small ? 640 : 1280, height = small ? 480 : 960;
+    std::vector<uint8_t> f = maptest::MakeKmp(width, height);
+    maptest::PaintRect(f, width, 0, 0, 10, 10, 9);
+    for (int k = 0; busy && k < 12; ++k)
+      maptest::PaintRect(f, width, 37 * k + 20, 23 * k + 15, 37 * k + 20 + 9 * k + 5,
+                         23 * k + 15 + 140, static_cast<uint8_t>(10 + k));
     f[296 + 48 * 10 + 10] = 5;  // item kind 5 in cell (10, 10)
     data.Write("m.kmp", f);
     for (int k = 0; k <= game::kTiles; ++k) g.images.Add("p" + std::to_string(k));
@@ -107,6 +114,158 @@ TEST(MapDraw, RedFrameOnlyWithCameraOne) {
     } else {
       for (int x = 0; x < 640; x += 7) EXPECT_NE(d.At(x, 479), red);
     }
+  }
+}
+
+// The map is drawn as its two layers would be, one over the other: the
+// tiles laid on their grid across the whole surface, then the map picture
+// with its see-through floor.  The game may draw it otherwise (the map
+// over the tiles kept as one picture), but never a different pixel, in any
+// camera, at any offset, however the pictures change between frames.
+class MapOverTiles : public testing::Test {
+ protected:
+  enum class Tiles { kOpaque, kHoled, kNarrow };
+
+  // Tiles of `kind`: 160x160 opaque, 160x160 with see-through holes, or
+  // 128 wide; each a pattern of two, every pixel its own colour so that a
+  // misplaced tile shows.  `shade` tells two sets apart.
+  static void SetTiles(game::TGameform& g, Tiles kind, int shade) {
+    platform::Picture* tiles = g.images.ByIndex(game::kTiles);
+    const int width = kind == Tiles::kNarrow ? 128 : 160;
+    std::vector<platform::ColorRef> sheet(static_cast<size_t>(width) * 2 * 160);
+    for (int y = 0; y < 160; ++y)
+      for (int x = 0; x < width * 2; ++x)
+        sheet[static_cast<size_t>(y) * width * 2 + x] =
+            kind == Tiles::kHoled && (x / 8 + y / 8) % 5 == 0
+                ? platform::MakeColor(0, 0, 0)
+                : platform::MakeColor(x % 256, (y * 3 + shade) % 256, (x / 2 + y) % 256);
+    tiles->SetImage(width * 2, 160, sheet);
+    tiles->SetPatternSize(width, 160);
+    tiles->SetTransparent(kind == Tiles::kHoled);
+    tiles->SetTransparentColor(platform::MakeColor(0, 0, 0));
+    tiles->Restore();
+  }
+
+  // The surface the camera draws on: the screen, or in the shared view
+  // the world seen through two windows.
+  static void ShapeSurface(platform::Surface& s, int camera, int width, int height) {
+    if (camera == game::kSharedViewCamera)
+      s.ShowWindows(width, height, {{{0, 0, 320, 480}, 0, 0}, {{700 % width, 300 % height,
+                                                                  700 % width + 320,
+                                                                  300 % height + 480},
+                                                                 320, 0}});
+    else
+      s.ShowAll();
+    // Whatever the last frame left: holed tiles let it through.
+    s.FillRect({0, 0, width, height}, 0x1234);
+  }
+
+  // The two layers drawn one over the other, onto `s`.
+  static void DrawLayers(game::TGameform& g, platform::Surface& s) {
+    const platform::Picture& tiles = *g.images.ByIndex(game::kTiles);
+    int x0 = 0, y0 = 0, columns = 4, rows = 3;
+    if (g.settings.cameratype == 1) {
+      columns = 5;
+      rows = 4;
+      x0 = ((g.world.CameraX % 160) + 160) % 160;
+      y0 = ((g.world.CameraY % 160) + 160) % 160;
+      if (x0 > 0) x0 -= 160;
+      if (y0 > 0) y0 -= 160;
+    } else if (g.settings.cameratype == game::kSharedViewCamera) {
+      columns = (s.Width() + 159) / 160;
+      rows = (s.Height() + 159) / 160;
+    }
+    for (int c = 0; c < columns; ++c)
+      for (int r = 0; r < rows; ++r)
+        platform::DrawSprite(s, tiles, x0 + 160 * c, y0 + 160 * r, g.world.map->BackgroundPattern);
+    platform::DrawSprite(s, *g.images.Find("back"), g.world.CameraX, g.world.CameraY, 0);
+  }
+
+  // Draws the map in the game and as two layers; true when alike.
+  static bool DrawsAsLayers(DrawGame& d) {
+    game::TGameform& g = d.g;
+    const bool shared = g.settings.cameratype == game::kSharedViewCamera;
+    const int width = shared ? g.world.map->Width : 640;
+    const int height = shared ? g.world.map->Height : 480;
+    platform::Surface expected;
+    ShapeSurface(expected, g.settings.cameratype, width, height);
+    DrawLayers(g, expected);
+    ShapeSurface(g.surface, g.settings.cameratype, width, height);
+    g.world.map->Draw(g);
+    // The items and the camera-1 frame come over both; compare the rest.
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) {
+        if (UnderItemOrFrame(g, x, y)) continue;
+        if (g.surface.PixelAt(x, y) != expected.PixelAt(x, y)) {
+          ADD_FAILURE() << "first difference at (" << x << ", " << y << ")";
+          return false;
+        }
+      }
+    return true;
+  }
+
+  // The fixture's item (kind 5, 32x32 from map pixel 194) and the red
+  // frame camera 1 draws around the map.
+  static bool UnderItemOrFrame(const game::TGameform& g, int x, int y) {
+    const int ox = g.world.CameraX, oy = g.world.CameraY;
+    if (x >= ox + 194 && y >= oy + 194 && x < ox + 226 && y < oy + 226) return true;
+    if (g.settings.cameratype != 1) return false;
+    const int w = g.world.map->Width, h = g.world.map->Height;
+    const bool across = x >= ox - 5 && x < ox + w + 5 && (y == oy - 1 || y == oy + h);
+    const bool down = y >= oy - 5 && y < oy + h + 5 && (x == ox - 1 || x == ox + w);
+    return across || down;
+  }
+};
+
+TEST_F(MapOverTiles, EveryCameraOffsetAndTileKindDrawsAsTwoLayers) {
+  const struct {
+    int camera;
+    std::vector<std::pair<int, int>> offsets;  // CameraX, CameraY, drawn in turn
+  } cameras[] = {
+      {0, {{0, 0}, {-170, -35}, {33, 17}, {0, 0}}},
+      {1, {{0, 0}, {-170, -35}, {-1000, -700}, {-318, -241}, {-160, -320}, {50, 60}, {-700, -510},
+           {-1, -1}}},
+      {game::kSharedViewCamera, {{0, 0}, {0, 0}}},
+  };
+  for (bool small : {false, true})
+    for (Tiles kind : {Tiles::kOpaque, Tiles::kHoled, Tiles::kNarrow})
+      for (const auto& c : cameras) {
+        DrawGame d(true, small);
+        SetTiles(d.g, kind, 0);
+        d.g.settings.cameratype = static_cast<uint8_t>(c.camera);
+        for (const auto& [x, y] : c.offsets)
+          for (int pattern : {0, 1}) {
+            SCOPED_TRACE(testing::Message()
+                         << (small ? "640x480" : "1280x960") << " map, tiles "
+                         << static_cast<int>(kind) << ", camera " << c.camera << " at " << x
+                         << "," << y << ", pattern " << pattern);
+            d.g.world.map->BackgroundPattern = static_cast<int16_t>(pattern);
+            d.g.world.CameraX = x;
+            d.g.world.CameraY = y;
+            ASSERT_TRUE(DrawsAsLayers(d));
+          }
+      }
+}
+
+TEST_F(MapOverTiles, NewPicturesAreDrawnAtOnce) {
+  for (int camera : {0, 1, int{game::kSharedViewCamera}}) {
+    SCOPED_TRACE(camera);
+    DrawGame d(true);
+    d.g.settings.cameratype = static_cast<uint8_t>(camera);
+    SetTiles(d.g, Tiles::kOpaque, 0);
+    ASSERT_TRUE(DrawsAsLayers(d));
+    SetTiles(d.g, Tiles::kOpaque, 100);  // same size, other colours
+    ASSERT_TRUE(DrawsAsLayers(d)) << "new tiles";
+    platform::Picture& back = *d.g.images.Find("back");
+    back.SetPixel(5, 5, platform::MakeColor(1, 2, 3));
+    back.Restore();
+    ASSERT_TRUE(DrawsAsLayers(d)) << "a pixel of the map changed";
+    back.SetTransparentColor(platform::MakeColor(1, 2, 3));
+    ASSERT_TRUE(DrawsAsLayers(d)) << "another see-through colour";
+    std::string error;
+    d.g.world.map = std::make_unique<world::Tmap>();
+    ASSERT_TRUE(d.g.world.map->Load(d.g, &error)) << error;
+    ASSERT_TRUE(DrawsAsLayers(d)) << "the map loaded again";
   }
 }
 
