@@ -294,17 +294,15 @@ void DrawItems(game::TGameform& g, const Tmap& map) {
   g.canvas.Release();
 }
 
-}  // namespace
-
 // The tiles and "back" as one opaque picture, when the tiles cover the
 // surface (the usual case): the tiles the map hides are not drawn at all.
 // False, having drawn nothing, otherwise.
-bool Tmap::DrawFloor(game::TGameform& g) {
+bool DrawFloor(game::TGameform& g, const Tmap& map) {
   const platform::Picture* tiles = g.images.ByIndex(game::kTiles);
   const platform::Picture* back = g.images.Find("back");
   const TileGrid grid = TileGridOf(g);
-  if (!back || !back->Restored() || BackgroundPattern < 0 || !tiles ||
-      !TilesCoverSurface(g, *tiles, BackgroundPattern, grid))
+  if (!back || !back->Restored() || map.BackgroundPattern < 0 || !tiles ||
+      !TilesCoverSurface(g, *tiles, map.BackgroundPattern, grid))
     return false;
   const int camera_x = g.world.CameraX, camera_y = g.world.CameraY;
   const int width = std::min(back->PatternWidth(), back->Width());
@@ -312,26 +310,31 @@ bool Tmap::DrawFloor(game::TGameform& g) {
   const int phase_x = TilePhase(grid.x - camera_x), phase_y = TilePhase(grid.y - camera_y);
   MapFloor& floor = g.world.floor;
   if (!floor.pixels || floor.back_version != back->Version() ||
-      floor.tiles_version != tiles->Version() || floor.pattern != BackgroundPattern ||
+      floor.tiles_version != tiles->Version() || floor.pattern != map.BackgroundPattern ||
       floor.phase_x != phase_x || floor.phase_y != phase_y) {
     // Every pixel is drawn afresh: the tiles cover the whole floor.
     if (!floor.pixels || floor.pixels->Width() != width || floor.pixels->Height() != height)
       floor.pixels = std::make_unique<platform::Surface>(width, height);
     for (int x = phase_x; x < width; x += kTileStep)
       for (int y = phase_y; y < height; y += kTileStep)
-        platform::DrawSprite(*floor.pixels, *tiles, x, y, BackgroundPattern);
+        platform::DrawSprite(*floor.pixels, *tiles, x, y, map.BackgroundPattern);
     platform::DrawSprite(*floor.pixels, *back, 0, 0, 0);
-    floor = {std::move(floor.pixels), back->Version(), tiles->Version(), BackgroundPattern,
-             phase_x, phase_y};
+    floor.back_version = back->Version();
+    floor.tiles_version = tiles->Version();
+    floor.pattern = map.BackgroundPattern;
+    floor.phase_x = phase_x;
+    floor.phase_y = phase_y;
   }
-  DrawTiles(g, *tiles, BackgroundPattern, grid,
+  DrawTiles(g, *tiles, map.BackgroundPattern, grid,
             {camera_x, camera_y, camera_x + width, camera_y + height});
   platform::DrawSurface(g.surface, *floor.pixels, camera_x, camera_y);
   return true;
 }
 
+}  // namespace
+
 void Tmap::Draw(game::TGameform& g) {
-  if (!DrawFloor(g)) {
+  if (!DrawFloor(g, *this)) {
     DrawBackground(g, *this);
     if (platform::Picture* back = g.images.Find("back"))
       platform::DrawSprite(g.surface, *back, g.world.CameraX, g.world.CameraY, 0);

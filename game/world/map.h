@@ -78,9 +78,6 @@ class Tmap {
   // Background, "back", the camera-1 frame and the items, onto the back
   // surface.
   void Draw(game::TGameform& g);
-
- private:
-  bool DrawFloor(game::TGameform& g);
 };
 
 // "back" laid over the background tiles once, so that a frame copies each
