@@ -44,13 +44,21 @@ double Shown(const std::string& dump, const std::string& field) {
   return net_test::Field(dump, "p2." + (field == "weapon" ? std::string("current_weapon") : field));
 }
 
-// Frames drawn from the press until the first that shows `changed`: 1 is
-// the frame of the press's own tick.  The dumps start at the press's tick,
-// before its frame; the dump of tick t shows the frame drawn at t - 1.
+// Screens drawn from the press until the first that shows `changed`: 1 is
+// the first screen drawn after the press.  The dumps start at the press's
+// tick, before its frame; the dump of tick t shows what tick t - 1 drew.
+// A tick whose host frame is late draws nothing (the stream waits for it),
+// so screens are counted, not ticks: a busy machine delays the host's
+// frames, never the prediction.
 int FramesUntil(const std::vector<std::string>& lines, size_t first,
                 const std::function<bool(const std::string&)>& changed) {
-  for (size_t i = first; i < lines.size() && i < first + kWatch + 1; ++i)
-    if (changed(lines[i])) return static_cast<int>(i - first);
+  int screens = 0;
+  for (size_t i = first + 1; i < lines.size() && i < first + kWatch + 1; ++i) {
+    if (net_test::Field(lines[i], "match_frames") == net_test::Field(lines[i - 1], "match_frames"))
+      continue;  // nothing drawn on tick i - 1
+    ++screens;
+    if (changed(lines[i])) return screens;
+  }
   return -1;
 }
 
@@ -84,6 +92,14 @@ int ShotSounds(const std::string& dump) {
     q = end;
   }
   return n;
+}
+
+// Ticks from the press until the first whose dump lists a shot sound: the
+// sound is played by the tick's own input, drawn or not.
+int TicksUntilShotSound(const std::vector<std::string>& lines, size_t first) {
+  for (size_t i = first + 1; i < lines.size() && i < first + kWatch + 1; ++i)
+    if (ShotSounds(lines[i]) > 0) return static_cast<int>(i - first);
+  return -1;
 }
 
 // The host and its player as two processes running host.txt and
@@ -123,7 +139,7 @@ Measure MeasureAt(int round_trip_ms, uint16_t port) {
     return Shown(l, "angle") != Shown(lines[kWatch + 1], "angle");
   });
   const size_t fire = 2 * (kWatch + 1);
-  m.shot_frames = FramesUntil(lines, fire, [](const std::string& l) { return ShotSounds(l) > 0; });
+  m.shot_frames = TicksUntilShotSound(lines, fire);
   for (size_t i = fire; i < fire + kWatch + 1; ++i) m.shot_sounds += ShotSounds(lines[i]);
   const size_t change = 3 * (kWatch + 1);
   m.weapon_frames = FramesUntil(lines, change, [&](const std::string& l) {
