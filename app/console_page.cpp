@@ -1,9 +1,10 @@
 // The console page: line input, history recall and drawing.
+#include "app/console_page.h"
+
 #include "app/frame_loop.h"
 #include "app/shared_view.h"
-#include "game/gameform.h"
-#include "app/console_page.h"
 #include "console/interpreter.h"
+#include "game/gameform.h"
 #include "platform/backend.h"
 #include "platform/text_codec.h"
 

@@ -3,7 +3,9 @@
 
 #include <string>
 
-namespace game { class TGameform; }
+namespace game {
+class TGameform;
+}
 
 namespace app {
 

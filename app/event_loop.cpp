@@ -7,14 +7,14 @@
 
 #include "app/command_line.h"
 #include "app/frame_loop.h"
-#include "game/gameform.h"
 #include "app/gamepads.h"
 #include "app/pause.h"
 #include "app/startup.h"
+#include "game/gameform.h"
+#include "game/world/player.h"
 #include "net/net.h"
 #include "platform/backend.h"
 #include "platform/text_codec.h"
-#include "game/world/player.h"
 
 namespace app {
 

@@ -2,29 +2,30 @@
 
 #include <string>
 
-#include "game/gameform.h"
+#include "app/console_page.h"
 #include "app/match_screen.h"
-#include "game/controls.h"
 #include "app/menus.h"
-#include "app/replay_controls.h"
 #include "app/notices.h"
 #include "app/pause.h"
+#include "app/replay_controls.h"
 #include "app/shared_view.h"
 #include "game/bot/bot.h"
 #include "game/combat/frame_steps.h"
 #include "game/combat/weapons.h"
-#include "app/console_page.h"
-#include "net/net.h"
-#include "platform/text_codec.h"
+#include "game/controls.h"
+#include "game/gameform.h"
 #include "game/world/demo.h"
 #include "game/world/player.h"
+#include "net/net.h"
+#include "platform/text_codec.h"
 
 namespace app {
 
 namespace {
 
-constexpr uint16_t kMenuStates = game::gsMainMenu | game::gsNewGame | game::gsReplayMenu | game::gsStatistics | game::gsOptions |
-                                 game::gsKeys | game::gsPlayer1Setup | game::gsPlayer2Setup | game::gsCredits | game::gsNetwork;
+constexpr uint16_t kMenuStates =
+    game::gsMainMenu | game::gsNewGame | game::gsReplayMenu | game::gsStatistics | game::gsOptions |
+    game::gsKeys | game::gsPlayer1Setup | game::gsPlayer2Setup | game::gsCredits | game::gsNetwork;
 
 bool IsSingleState(uint16_t state) { return state != 0 && (state & (state - 1)) == 0; }
 
@@ -74,7 +75,8 @@ void LiveControls(TGameform& g) {
 void LiveFiring(TGameform& g) {
   world::Tplayer* p1 = g.world.Player(1);
   world::Tplayer* p2 = g.world.Player(2);
-  if (g.settings.p1bot == 0 && g.InputStates[game::kP1Fire] && p1 && p1->FireDelay == 0) combat::FirePlayer1(g);
+  if (g.settings.p1bot == 0 && g.InputStates[game::kP1Fire] && p1 && p1->FireDelay == 0)
+    combat::FirePlayer1(g);
   if (g.MouseFire == 1 && p2 && p2->FireDelay == 0) combat::FirePlayer2(g);
   for (int n = 1; n <= 2; ++n) {
     world::Tplayer* p = g.world.Player(n);
@@ -115,7 +117,9 @@ void FlipScreen(TGameform& g) {
   SetCaption(g);
 }
 
-void SetCaption(TGameform& g) { g.backend.SetCaption(CaptionText(g, g.GameState == game::gsMatch)); }
+void SetCaption(TGameform& g) {
+  g.backend.SetCaption(CaptionText(g, g.GameState == game::gsMatch));
+}
 
 // The recording stops (and its file is closed) while the match is still
 // active, then the statistics screen takes over.
@@ -169,12 +173,12 @@ void MatchFrame(TGameform& g) {
     LiveControls(g);
   }
 
-  UpdateCamera(g);      // 6
-  g.world.map->Draw(g);  // 7
-  combat::UpdateGibs(g);  // 8
-  DrawDeathAnimations(g);  // 9
+  UpdateCamera(g);               // 6
+  g.world.map->Draw(g);          // 7
+  combat::UpdateGibs(g);         // 8
+  DrawDeathAnimations(g);        // 9
   combat::UpdateProjectiles(g);  // 10
-  g.canvas.Release();  // 11
+  g.canvas.Release();            // 11
   DrawRailTrails(g);
   g.canvas.Release();
 
@@ -187,7 +191,7 @@ void MatchFrame(TGameform& g) {
   DrawEffects(g);    // 14
   EndSharedView(g);
   DrawSplitNames(g);
-  if (g.settings.gameinfo == 1) DrawHud(g);  // 15
+  if (g.settings.gameinfo == 1) DrawHud(g);                      // 15
   if (!g.demo.RecordingName.empty() || net::StreamsFrames(g)) {  // 16
     uint8_t frame[world::kDemoFrameSize];
     world::BuildDemoFrame(g, frame);
@@ -216,9 +220,8 @@ void TimeTimer(TGameform& g) {
   // Player 2's mouse belongs to the live match (on a network client, the
   // streamed one): elsewhere the pointer is free and its travel is dropped,
   // so none of it is kept for later.
-  const bool live =
-      state == game::gsMatch && g.MatchActive && (!g.Replaying || net::IsStreamReplay(g)) &&
-      !MatchPaused(g);
+  const bool live = state == game::gsMatch && g.MatchActive &&
+                    (!g.Replaying || net::IsStreamReplay(g)) && !MatchPaused(g);
   g.backend.CaptureMouse(live);
   if (!live) g.backend.TakeMouseOffsetX();
   if (!IsSingleState(state)) {

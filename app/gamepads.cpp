@@ -3,11 +3,11 @@
 #include <string>
 
 #include "app/frame_loop.h"
-#include "game/gameform.h"
 #include "app/pause.h"
-#include "game/controls.h"
-#include "game/combat/weapons.h"
 #include "console/keys.h"
+#include "game/combat/weapons.h"
+#include "game/controls.h"
+#include "game/gameform.h"
 #include "platform/text_codec.h"
 
 namespace app {

@@ -2,8 +2,8 @@
 // screen, where the window caption cannot be seen.
 #include <string>
 
-#include "game/gameform.h"
 #include "app/match_screen.h"
+#include "game/gameform.h"
 
 namespace app {
 namespace {

@@ -2,12 +2,12 @@
 // camera and the keys that act during a match.
 #include "app/match_screen.h"
 
-#include "game/gameform.h"
-#include "game/world/geometry.h"
 #include "app/shared_view.h"
-#include "game/combat/weapons.h"
 #include "console/interpreter.h"
 #include "console/keys.h"
+#include "game/combat/weapons.h"
+#include "game/gameform.h"
+#include "game/world/geometry.h"
 #include "net/net.h"
 
 namespace app {

@@ -1,6 +1,6 @@
 // The credits: the team behind this game, and now and then an ad line.
-#include "game/gameform.h"
 #include "app/menu_common.h"
+#include "game/gameform.h"
 
 namespace app::menu {
 

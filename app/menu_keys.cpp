@@ -1,8 +1,8 @@
 // The key-binding screen: nineteen rows, of which twelve can take a new key
 // by pressing it.
-#include "game/gameform.h"
 #include "app/menu_common.h"
 #include "console/keys.h"
+#include "game/gameform.h"
 
 namespace app::menu {
 

@@ -43,7 +43,9 @@ int32_t Port(const TGameform& g) {
 std::string StatusText(const TGameform& g) {
   const net::NetState* s = g.net.get();
   if (!s && !g.menu.NetMessage.empty()) return g.menu.NetMessage;
-  if (!s) return net::NetworkPlayBuiltIn() ? platform::Cp1251("нет соединения") : net::NoNetworkPlayText();
+  if (!s)
+    return net::NetworkPlayBuiltIn() ? platform::Cp1251("нет соединения")
+                                     : net::NoNetworkPlayText();
   if (s->role == net::NetRole::kHost) {
     int spectators = 0;
     for (const net::RemotePeer& p : s->peers)

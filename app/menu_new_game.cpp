@@ -1,11 +1,11 @@
 // The new-match menu: map, time and frag limits, the recording name, the
 // two player set-ups and the start.
-#include "game/gameform.h"
+#include "app/console_page.h"
 #include "app/menu_common.h"
 #include "app/menus.h"
-#include "app/console_page.h"
-#include "platform/text_codec.h"
+#include "game/gameform.h"
 #include "game/world/match_start.h"
+#include "platform/text_codec.h"
 
 namespace app::menu {
 

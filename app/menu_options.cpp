@@ -1,7 +1,7 @@
 // The options menu: frame-rate display, full screen, the way to the
 // key-binding screen, the shared view for big maps and the HUD's backing.
-#include "game/gameform.h"
 #include "app/menu_common.h"
+#include "game/gameform.h"
 
 namespace app::menu {
 

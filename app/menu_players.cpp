@@ -2,12 +2,12 @@
 // turning sensitivity, model and (player 1 only) the bot.
 #include <algorithm>
 
-#include "game/gameform.h"
-#include "app/menu_common.h"
 #include "app/console_page.h"
+#include "app/menu_common.h"
+#include "game/gameform.h"
+#include "game/world/models.h"
 #include "platform/draw.h"
 #include "platform/text_codec.h"
-#include "game/world/models.h"
 
 namespace app::menu {
 

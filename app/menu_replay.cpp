@@ -1,9 +1,9 @@
 // The replay menu: choose a demo, see its header, start the replay.
-#include "game/gameform.h"
 #include "app/menu_common.h"
-#include "platform/text_codec.h"
+#include "game/gameform.h"
 #include "game/world/demo.h"
 #include "game/world/demo_length.h"
+#include "platform/text_codec.h"
 
 namespace app::menu {
 

@@ -5,8 +5,8 @@
 #include <algorithm>
 
 #include "app/frame_loop.h"
-#include "game/gameform.h"
 #include "app/menu_common.h"
+#include "game/gameform.h"
 #include "game/world/demo.h"
 #include "game/world/demo_length.h"
 #include "game/world/map.h"

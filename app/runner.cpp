@@ -4,15 +4,15 @@
 #include <sstream>
 
 #include "app/frame_loop.h"
-#include "game/gameform.h"
 #include "app/match_screen.h"
 #include "app/startup.h"
 #include "console/interpreter.h"
-#include "net/net.h"
-#include "net/runner_support.h"
+#include "game/gameform.h"
 #include "game/world/geometry.h"
 #include "game/world/match_start.h"
 #include "game/world/player.h"
+#include "net/net.h"
+#include "net/runner_support.h"
 
 namespace app {
 
@@ -127,8 +127,8 @@ bool StartOnMap(TGameform& g, const std::string& map_name) {
 // A networked runner's pace: frames started more than 50 ms after their
 // tick, and the worst lateness.
 std::string ClockFields(const net::RunnerClock& clock) {
-  return ",\"late_frames\":" + std::to_string(clock.LateFrames()) + ",\"worst_late_ms\":" +
-         std::to_string(clock.WorstLateness().count());
+  return ",\"late_frames\":" + std::to_string(clock.LateFrames()) +
+         ",\"worst_late_ms\":" + std::to_string(clock.WorstLateness().count());
 }
 
 // Applies one event; false with *error for an event the game cannot take.
@@ -201,9 +201,8 @@ bool ApplyEvent(TGameform& g, platform::HeadlessBackend& backend, const RunEvent
 
 void AppendPlayer(std::ostringstream& json, const world::Tplayer& p) {
   json << "{\"x\":" << p.x << ",\"y\":" << p.y << ",\"angle\":" << p.Angle
-       << ",\"health\":" << p.Health << ",\"armor\":" << p.Armor
-       << ",\"alive\":" << int(p.Alive) << ",\"current_weapon\":" << int(p.CurrentWeapon)
-       << ",\"ammo\":[";
+       << ",\"health\":" << p.Health << ",\"armor\":" << p.Armor << ",\"alive\":" << int(p.Alive)
+       << ",\"current_weapon\":" << int(p.CurrentWeapon) << ",\"ammo\":[";
   for (int k = 0; k < 10; ++k) json << (k ? "," : "") << p.Ammo[k];
   json << "],\"owned\":[";
   for (int k = 0; k < 10; ++k) json << (k ? "," : "") << int(p.OwnedWeapons[k]);
@@ -226,7 +225,8 @@ bool ParseRunScript(const std::string& text, std::vector<RunEvent>* events, std:
     RunEvent e;
     e.line = number;
     if (!ParseInt(words[0], &e.frame) || e.frame < 0) {
-      *error = "line " + std::to_string(number) + ": expected a frame number, got '" + words[0] + "'";
+      *error =
+          "line " + std::to_string(number) + ": expected a frame number, got '" + words[0] + "'";
       return false;
     }
     if (e.frame < last_frame) {

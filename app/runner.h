@@ -35,7 +35,7 @@ struct RunOptions {
   // Where the game reads and writes; unset: portable in base_dir.
   std::optional<paths::Folders> folders;
   uint32_t seed = 1;
-  int64_t frames = -1;   // stop after this many frames; -1: at the last event
+  int64_t frames = -1;            // stop after this many frames; -1: at the last event
   std::vector<std::string> args;  // command-line arguments for start-up
   // Network play: "host" (target: the port), "connect" or "spectate"
   // (target: address:port).  The frames then follow the game's 25 ms

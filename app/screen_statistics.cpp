@@ -1,8 +1,8 @@
 // The statistics screen: the last match's map under a dimmed box with the
 // names, frags and deaths.
-#include "game/gameform.h"
 #include "app/menu_common.h"
 #include "app/shared_view.h"
+#include "game/gameform.h"
 #include "platform/text_codec.h"
 
 namespace app::menu {

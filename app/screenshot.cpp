@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "game/gameform.h"
 #include "app/match_screen.h"
+#include "game/gameform.h"
 #include "platform/file_access.h"
 #include "platform/text_codec.h"
 #ifdef __EMSCRIPTEN__

@@ -79,7 +79,9 @@ struct Page {
 
 Page* page = nullptr;
 
-void StoreHomeFolder() { EM_ASM({ Module.kbStoreHome(); }); }
+void StoreHomeFolder() {
+  EM_ASM({ Module.kbStoreHome(); });
+}
 
 // config.cfg and conlog.txt as a closing game writes them, but whenever
 // they have changed, since a page is closed without notice.
@@ -140,8 +142,8 @@ int RunGameInPage(const CommandLine& line, const std::vector<std::string>& args)
   }
   auto backend = std::make_unique<TimedPresent>(std::move(sdl));
   auto game = std::make_unique<TGameform>(*backend, "/");
-  game->folders = paths::Locate(game->base_dir, {line.base_dir, line.home_dir},
-                                paths::CurrentEnvironment());
+  game->folders =
+      paths::Locate(game->base_dir, {line.base_dir, line.home_dir}, paths::CurrentEnvironment());
   if (!StartUp(*game, args)) {
     PrintStartUpFailure(*game);
     FormDestroy(*game);

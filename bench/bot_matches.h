@@ -31,9 +31,9 @@ struct BotMatch {
   int pinned_frames = 0;
   int longest_pin = 0;
   int fighting_frames = 0;  // pressed against the live player 2 it faces
-  int frags = 0;      // the bot's
-  double walked = 0;  // px the bot's centre moved while alive
-  int waypoints = 0;  // waypoints reached (BotWaypoint changes)
+  int frags = 0;            // the bot's
+  double walked = 0;        // px the bot's centre moved while alive
+  int waypoints = 0;        // waypoints reached (BotWaypoint changes)
 };
 
 inline bool FightingAtCloseRange(const world::Tplayer& me, const world::Tplayer* foe) {

@@ -11,13 +11,13 @@
 #include <string>
 
 #include "app/frame_loop.h"
-#include "game/gameform.h"
 #include "app/match_screen.h"
 #include "app/startup.h"
 #include "console/keys.h"
-#include "platform/backend.h"
+#include "game/gameform.h"
 #include "game/world/collision.h"
 #include "game/world/match_start.h"
+#include "platform/backend.h"
 
 namespace kbscene {
 

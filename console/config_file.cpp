@@ -7,10 +7,10 @@
 
 #include <iostream>
 
-#include "game/gameform.h"
 #include "console/commands.h"
 #include "console/interpreter.h"
 #include "console/keys.h"
+#include "game/gameform.h"
 #include "platform/file_access.h"
 #include "platform/text_codec.h"
 

@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
-namespace game { class TGameform; }
+namespace game {
+class TGameform;
+}
 
 namespace console {
 

@@ -2,9 +2,9 @@
 // scripts that feed lines back through the same entry.
 #include "console/interpreter.h"
 
-#include "game/gameform.h"
 #include "console/command_words.h"
 #include "console/commands.h"
+#include "game/gameform.h"
 #include "paths/paths.h"
 #include "platform/file_access.h"
 #include "platform/text_codec.h"

@@ -4,8 +4,8 @@
 #include <array>
 #include <vector>
 
-#include "game/gameform.h"
 #include "console/command_words.h"
+#include "game/gameform.h"
 
 namespace console {
 
@@ -65,10 +65,12 @@ struct ActionEntry {
 // In the order bind compares them; the turn names of player 2 are second
 // names of its step states (player 2 turns with the mouse).
 constexpr ActionEntry kActions[] = {
-    {"p1turnleft", game::kP1TurnLeft}, {"p1turnright", game::kP1TurnRight}, {"p1goforward", game::kP1Forward},
-    {"p1goback", game::kP1Back},       {"p1fire", game::kP1Fire},           {"p1changeweapon", game::kP1ChangeWeapon},
-    {"p2turnleft", game::kP2StepLeft}, {"p2turnright", game::kP2StepRight}, {"p2goforward", game::kP2Forward},
-    {"p2goback", game::kP2Back},       {"p1stepleft", game::kP1StepLeft},   {"p1stepright", game::kP1StepRight},
+    {"p1turnleft", game::kP1TurnLeft}, {"p1turnright", game::kP1TurnRight},
+    {"p1goforward", game::kP1Forward}, {"p1goback", game::kP1Back},
+    {"p1fire", game::kP1Fire},         {"p1changeweapon", game::kP1ChangeWeapon},
+    {"p2turnleft", game::kP2StepLeft}, {"p2turnright", game::kP2StepRight},
+    {"p2goforward", game::kP2Forward}, {"p2goback", game::kP2Back},
+    {"p1stepleft", game::kP1StepLeft}, {"p1stepright", game::kP1StepRight},
     {"p2stepleft", game::kP2StepLeft}, {"p2stepright", game::kP2StepRight},
 };
 
@@ -78,10 +80,20 @@ struct DefaultKey {
 };
 
 constexpr DefaultKey kDefaultKeys[] = {
-    {game::kP2Forward, 38},          {game::kP2Back, 40},     {game::kP2StepLeft, 37}, {game::kP2StepRight, 39},
-    {game::kP1Forward, 87},          {game::kP1TurnLeft, 72}, {game::kP1Back, 83},     {game::kP1TurnRight, 75},
-    {game::kP1ChangeWeapon, 85},     {game::kP1Fire, 74},     {game::kP1StepLeft, 65}, {game::kP1StepRight, 68},
-    {game::kP2ChangeWeaponShown, 2}, {game::kP2FireShown, 1},
+    {game::kP2Forward, 38},
+    {game::kP2Back, 40},
+    {game::kP2StepLeft, 37},
+    {game::kP2StepRight, 39},
+    {game::kP1Forward, 87},
+    {game::kP1TurnLeft, 72},
+    {game::kP1Back, 83},
+    {game::kP1TurnRight, 75},
+    {game::kP1ChangeWeapon, 85},
+    {game::kP1Fire, 74},
+    {game::kP1StepLeft, 65},
+    {game::kP1StepRight, 68},
+    {game::kP2ChangeWeaponShown, 2},
+    {game::kP2FireShown, 1},
 };
 
 }  // namespace

@@ -8,7 +8,9 @@
 
 #include <string>
 
-namespace game { class TGameform; }
+namespace game {
+class TGameform;
+}
 
 namespace console {
 

@@ -18,7 +18,7 @@ constexpr double kFullTurnTravel = 36;
 struct ControlStates {
   int forward, back, turn_left, turn_right, step_left, step_right;
 };
-constexpr ControlStates kPlayer1Keys = {kP1Forward,  kP1Back,     kP1TurnLeft,
+constexpr ControlStates kPlayer1Keys = {kP1Forward,   kP1Back,     kP1TurnLeft,
                                         kP1TurnRight, kP1StepLeft, kP1StepRight};
 constexpr ControlStates kPlayer2Keys = {kP2Forward, kP2Back, -1, -1, kP2StepLeft, kP2StepRight};
 
@@ -69,7 +69,7 @@ int TakePadTurn(TGameform& g) {
 
 // The held keys of one player in this frame.
 HeldKeys Held(const TGameform& g, const ControlStates& s) {
-  return {On(g, s.forward),   On(g, s.back),      On(g, s.turn_left),
+  return {On(g, s.forward),    On(g, s.back),      On(g, s.turn_left),
           On(g, s.turn_right), On(g, s.step_left), On(g, s.step_right)};
 }
 

@@ -23,17 +23,17 @@
 #include "game/input_states.h"
 #include "game/screen_state.h"
 #include "game/settings.h"
+#include "game/world/demo.h"
+#include "game/world/map.h"
+#include "game/world/models.h"
+#include "game/world/player.h"
+#include "game/world/random.h"
 #include "paths/paths.h"
 #include "platform/backend.h"
 #include "platform/canvas.h"
 #include "platform/picture.h"
 #include "platform/sound.h"
 #include "platform/surface.h"
-#include "game/world/demo.h"
-#include "game/world/map.h"
-#include "game/world/models.h"
-#include "game/world/player.h"
-#include "game/world/random.h"
 
 namespace net {
 struct NetState;  // network play's own state, defined and made in net/
@@ -65,7 +65,7 @@ struct SpawnEffect {
 // Everything of one match or replay that is not a combat pool.
 struct WorldState {
   std::unique_ptr<world::Tmap> map;
-  world::MapFloor floor;  // the map's picture over its tiles, as last drawn
+  world::MapFloor floor;                       // the map's picture over its tiles, as last drawn
   std::unique_ptr<world::Tplayer> players[3];  // [1], [2]
   // Respawned objects waiting until the update that replaced them ends.
   std::vector<std::unique_ptr<world::Tplayer>> retired;
@@ -97,7 +97,7 @@ struct ConsoleState {
   std::vector<std::string> CommandHistory;
   int HistoryIndex = 0;
   std::vector<std::string> ScriptLines;
-  int exec_depth = 0;  // nesting of running scripts
+  int exec_depth = 0;              // nesting of running scripts
   int64_t script_lines = 0;        // lines the running scripts have run so far
   bool scripts_abandoned = false;  // they ran too many lines: all of them stop
   // The start-up ran config.cfg; only then may the exit rewrite it (a
@@ -116,7 +116,7 @@ struct MenuState {
   std::string MapTitle;  // of the selected map, Windows-1251
   std::vector<std::string> DemoList;
   int DemoIndex = 0;
-  world::DemoHeader SelectedDemo;  // header of the selected demo
+  world::DemoHeader SelectedDemo;    // header of the selected demo
   std::string SelectedDemoMapTitle;  // title of its map, when the map is here
   int64_t SelectedDemoFrames = 0;    // its length, from the file size
   std::string RecordDemoName;
@@ -141,7 +141,9 @@ class TGameform {
   std::string WritePath(const std::string& relative) const;
   // Ask the event loop to end (the window closes).
   void RequestQuit() { quit_requested = true; }
-  void AddConsoleLine(const std::string& line_cp1251) { console.ConsoleLines.push_back(line_cp1251); }
+  void AddConsoleLine(const std::string& line_cp1251) {
+    console.ConsoleLines.push_back(line_cp1251);
+  }
   // A failure the player should see: the console line, and the same line
   // as the on-screen notice.
   void Report(const std::string& line_cp1251) {

@@ -6,9 +6,9 @@
 // lost packet costs nothing but the next one's size.
 #include <algorithm>
 
-#include "game/gameform.h"
-#include "game/combat/weapons.h"
 #include "console/keys.h"
+#include "game/combat/weapons.h"
+#include "game/gameform.h"
 #include "net/buttons.h"
 #include "net/map_store.h"
 #include "net/net.h"

@@ -56,7 +56,8 @@ std::optional<std::string> FindLocalMap(const paths::Folders& folders, const std
 std::optional<std::string> SaveReceivedMap(const paths::Folders& folders, const std::string& name,
                                            uint32_t crc, const std::string& bytes) {
   if (!IsSafeMapName(name)) return std::nullopt;
-  const std::string temp = paths::WritePath(folders, MapPath(".incoming-" + std::to_string(::getpid())));
+  const std::string temp =
+      paths::WritePath(folders, MapPath(".incoming-" + std::to_string(::getpid())));
   if (!paths::PrepareWrite(folders, temp, nullptr)) return std::nullopt;
   ::unlink(temp.c_str());
   if (!platform::WriteNewFile(temp, bytes)) return std::nullopt;

@@ -153,8 +153,7 @@ void ReadStreamFrame(game::TGameform& g) {
   if (it == s->pending.end()) return;  // FramesToPlay said there was one
   world::TakeDemoFrame(g, it->second.frame.data());
   s->frame_applied = it->second.applied;
-  if (s->record &&
-      std::fwrite(it->second.frame.data(), 1, kFrameBytes, s->record) != kFrameBytes) {
+  if (s->record && std::fwrite(it->second.frame.data(), 1, kFrameBytes, s->record) != kFrameBytes) {
     std::fclose(s->record);
     s->record = nullptr;
     g.Report(platform::Cp1251("Ошибка записи демо: ") + s->recording);

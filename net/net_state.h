@@ -76,7 +76,7 @@ struct NetState {
 
   // Host.
   std::vector<RemotePeer> peers;
-  InputQueue remote_inputs;  // player 2's, from its client
+  InputQueue remote_inputs;   // player 2's, from its client
   uint32_t match_serial = 0;  // TGameform::MatchSerial of the streamed match
   uint16_t match_id = 0;      // 0: nothing streamed yet
   std::optional<MatchStart> head;
@@ -99,17 +99,17 @@ struct NetState {
   LocalControls local;
   ClientInputs own_inputs;
   Prediction prediction;
-  uint32_t frame_applied = 0;  // of the streamed frame being played
+  uint32_t frame_applied = 0;       // of the streamed frame being played
   std::optional<MatchStart> match;  // the head being played or fetched
   std::string local_map;            // its file name in maps/
   uint32_t stream_serial = 0;       // MatchSerial of the streamed replay
   uint32_t next_frame = 0;          // the next frame to play
   std::map<uint32_t, StreamedFrame> pending;
-  std::string download;        // map bytes received so far
-  int maps_saved = 0;          // new maps kept from this host
-  std::string record_name;     // demo to record the next stream into
+  std::string download;     // map bytes received so far
+  int maps_saved = 0;       // new maps kept from this host
+  std::string record_name;  // demo to record the next stream into
   std::FILE* record = nullptr;
-  std::string recording;       // the file name being written to `record`
+  std::string recording;   // the file name being written to `record`
   std::string end_reason;  // Windows-1251, why the link ended
 
   ~NetState();

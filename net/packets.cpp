@@ -221,9 +221,9 @@ std::optional<Message> DecodeFrames(Reader& in) {
   Frames m;
   uint8_t count;
   uint16_t packed_size;
-  if (!in.U16(&m.match_id) || !in.U32(&m.first) || !in.U32(&m.inputs_received) ||
-      !in.U8(&count) || count == 0 || count > kMaxFramesPerPacket ||
-      m.first > UINT32_MAX - count || !in.U16(&packed_size))
+  if (!in.U16(&m.match_id) || !in.U32(&m.first) || !in.U32(&m.inputs_received) || !in.U8(&count) ||
+      count == 0 || count > kMaxFramesPerPacket || m.first > UINT32_MAX - count ||
+      !in.U16(&packed_size))
     return std::nullopt;
   std::string packed(packed_size, '\0');
   if (!in.Bytes(packed.data(), packed.size())) return std::nullopt;

@@ -4,12 +4,12 @@
 // harmless.
 #include "net/session.h"
 
-#include "net/net.h"
-
 #include <enet/enet.h>
 
 #include <cstdlib>
 #include <map>
+
+#include "net/net.h"
 
 namespace net {
 

@@ -1,12 +1,12 @@
 #include "paths/paths.h"
 
-#include "platform/file_access.h"
-
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <set>
+
+#include "platform/file_access.h"
 
 namespace paths {
 

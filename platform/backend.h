@@ -92,7 +92,10 @@ std::unique_ptr<Backend> MakeSdlBackend(int window_scale = 0);
 // Headless: no window, no sound; input and time are set by the driver.
 class HeadlessBackend : public Backend {
  public:
-  bool InitDisplay(bool, int bits) override { bits_ = bits; return true; }
+  bool InitDisplay(bool, int bits) override {
+    bits_ = bits;
+    return true;
+  }
   void FinalizeDisplay() override {}
   void SetPalette(const std::vector<uint32_t>&) override {}
   void Present(const Surface&) override { ++presents_; }
@@ -103,19 +106,27 @@ class HeadlessBackend : public Backend {
   PadState Pad(int slot) const override {
     return slot >= 0 && slot < kPadSlots ? pads_[slot] : PadState();
   }
-  int TakeMouseOffsetX() override { int d = mouse_dx_; mouse_dx_ = 0; return d; }
+  int TakeMouseOffsetX() override {
+    int d = mouse_dx_;
+    mouse_dx_ = 0;
+    return d;
+  }
   void CaptureMouse(bool on) override {
     if (on && !mouse_captured_) mouse_dx_ = 0;
     mouse_captured_ = on;
   }
   bool Active() const override { return true; }
   uint64_t NowMs() const override { return now_ms_; }
-  void WaitUntil(uint64_t ms) override { if (ms > now_ms_) now_ms_ = ms; }
+  void WaitUntil(uint64_t ms) override {
+    if (ms > now_ms_) now_ms_ = ms;
+  }
   AudioDevice& Audio() override { return audio_; }
 
   // Driver side.
   void PushEvent(const Event& event) { queue_.push_back(event); }
-  void SetKey(int vk, bool down) { if (vk > 0 && vk < 256) keys_[vk] = down; }
+  void SetKey(int vk, bool down) {
+    if (vk > 0 && vk < 256) keys_[vk] = down;
+  }
   void MoveMouse(int dx) { mouse_dx_ += dx; }
   void SetPad(int slot, const PadState& pad) {
     if (slot >= 0 && slot < kPadSlots) pads_[slot] = pad;

@@ -33,7 +33,10 @@ class Canvas {
   void SetPen(ColorRef color, int width);
   void MoveTo(int x, int y);
   void LineTo(int x, int y);
-  void Line(int x1, int y1, int x2, int y2) { MoveTo(x1, y1); LineTo(x2, y2); }
+  void Line(int x1, int y1, int x2, int y2) {
+    MoveTo(x1, y1);
+    LineTo(x2, y2);
+  }
 
   void SetBrush(ColorRef color, bool clear);
   bool BrushClear() const { return brush_clear_; }

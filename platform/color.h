@@ -21,7 +21,8 @@ constexpr int BlueOf(ColorRef c) { return static_cast<int>((c >> 16) & 0xFF); }
 
 // Top 5 bits of red, top 6 of green, top 5 of blue: red 255 gives 0xF800.
 constexpr Pixel16 ToPixel16(ColorRef c) {
-  return static_cast<Pixel16>(((RedOf(c) >> 3) << 11) | ((GreenOf(c) >> 2) << 5) | (BlueOf(c) >> 3));
+  return static_cast<Pixel16>(((RedOf(c) >> 3) << 11) | ((GreenOf(c) >> 2) << 5) |
+                              (BlueOf(c) >> 3));
 }
 
 // The inverse widens each channel by repeating its top bits, so that

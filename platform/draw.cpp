@@ -182,7 +182,7 @@ class SpanWalker {
 // bit of the quotient does not matter.
 struct AxisSpan {
   double inverse = 0, enter = 0, leave = 0;  // t grows from enter to leave
-  bool flat;  // d is 0: the whole row is inside or outside
+  bool flat;                                 // d is 0: the whole row is inside or outside
 
   AxisSpan(double d, double low, double high) : flat(std::fabs(d) < 1e-12) {
     if (flat) {
@@ -371,8 +371,8 @@ void DrawSpriteIn(const Surface::Kept& kept, const Picture& picture, const Frame
   const std::vector<Picture::Run>& runs = picture.Runs();
   const std::vector<uint32_t>& run_rows = picture.RunRows();
   // Narrow sprites gain nothing from runs: a select of a few vectors.
-  const bool have_runs = count >= kMinRunWidth &&
-                         run_rows.size() == static_cast<size_t>(picture.Height()) + 1;
+  const bool have_runs =
+      count >= kMinRunWidth && run_rows.size() == static_cast<size_t>(picture.Height()) + 1;
   const int width = kept.stride;
   const Pixel16* in = frame.origin + static_cast<size_t>(top - y) * frame.stride + (left - x);
   Pixel16* out = kept.At(left, top);
@@ -412,10 +412,9 @@ void DrawSurface(Surface& surface, const Surface& source, int x, int y) {
   frame.origin = source.Pixels();
   frame.stride = frame.width = source.Width();
   frame.height = source.Height();
-  surface.ForEachVisible({x, y, x + frame.width, y + frame.height},
-                         [&](const Rect& clip, const Surface::Kept& kept) {
-                           CopyIn(kept, frame, x, y, clip);
-                         });
+  surface.ForEachVisible(
+      {x, y, x + frame.width, y + frame.height},
+      [&](const Rect& clip, const Surface::Kept& kept) { CopyIn(kept, frame, x, y, clip); });
 }
 
 void DrawSpriteRotated(Surface& surface, const Picture& picture, int x, int y, int width,

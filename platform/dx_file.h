@@ -30,8 +30,7 @@ struct DxSound {
 };
 
 bool WritePictureFile(const std::string& path, const std::vector<DxPicture>& pictures);
-bool ReadPictureFile(const std::string& path, std::vector<DxPicture>* pictures,
-                     std::string* error);
+bool ReadPictureFile(const std::string& path, std::vector<DxPicture>* pictures, std::string* error);
 bool ParsePictureData(const uint8_t* data, size_t size, std::vector<DxPicture>* pictures,
                       std::string* error);
 

@@ -250,7 +250,8 @@ bool WriteFileAtomically(const std::string& path, const std::string& bytes, std:
   std::string temporary, why;
   const int fd = CreateTemporaryBeside(path, &temporary, error);
   if (fd < 0) return false;
-  const bool ok = WriteAndClose(fd, bytes, /*sync=*/true, &why) && RenameInto(temporary, path, &why);
+  const bool ok =
+      WriteAndClose(fd, bytes, /*sync=*/true, &why) && RenameInto(temporary, path, &why);
   if (!ok) {
     ::unlink(temporary.c_str());
     Fail(error, why);

@@ -65,8 +65,7 @@ bool WriteFileAtomically(const std::string& path, const std::string& bytes,
 // Writes bytes to a new file at path, made exclusively: a file or a link
 // already at the name fails it and is left alone.  A failed write removes
 // the new file.
-bool WriteNewFile(const std::string& path, const std::string& bytes,
-                  std::string* error = nullptr);
+bool WriteNewFile(const std::string& path, const std::string& bytes, std::string* error = nullptr);
 // A new empty file at path, open for writing ("wb"): whatever had the name
 // (a file, a link) is replaced, a folder there is refused.
 std::FILE* CreateFileReplacing(const std::string& path, std::string* error = nullptr);

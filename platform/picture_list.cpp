@@ -24,7 +24,6 @@ bool PictureList::Load(const std::string& path, std::string* error) {
   return true;
 }
 
-
 namespace {
 
 constexpr int kCubeSteps = 3;  // a coarse 3x3x3 cube keeps pure colours

@@ -40,7 +40,6 @@ bool SoundList::Load(const std::string& path, std::string* error) {
   return true;
 }
 
-
 void SoundList::Restore() {
   if (!device_) return;
   std::vector<const Sound*> sounds;

@@ -21,8 +21,11 @@ class Sound {
   const std::string& Name() const { return name_; }
   // The whole RIFF/WAVE file as read; empty for a sound with no data.
   const std::vector<uint8_t>& Wave() const { return wave_; }
-  void SetWave(std::vector<uint8_t> wave) { wave_ = std::move(wave); ++version_; }
-  bool LoadFile(const std::string& path);  // false, unchanged, when unreadable
+  void SetWave(std::vector<uint8_t> wave) {
+    wave_ = std::move(wave);
+    ++version_;
+  }
+  bool LoadFile(const std::string& path);   // false, unchanged, when unreadable
   int Version() const { return version_; }  // bumps on every change of data
 
  private:
@@ -46,11 +49,16 @@ class AudioDevice {
 // Records the names of played sounds; never makes a noise.
 class RecordingAudioDevice : public AudioDevice {
  public:
-  bool Start() override { running_ = true; return true; }
+  bool Start() override {
+    running_ = true;
+    return true;
+  }
   void Shutdown() override { running_ = false; }
   bool Running() const override { return running_; }
   void Prepare(const std::vector<const Sound*>&) override {}
-  void Play(const Sound& sound) override { if (running_) played_.push_back(sound.Name()); }
+  void Play(const Sound& sound) override {
+    if (running_) played_.push_back(sound.Name());
+  }
   std::vector<std::string>& Played() { return played_; }
 
  private:
@@ -66,7 +74,7 @@ class SoundList : public NamedCollection<Sound> {
   AudioDevice* Device() const { return device_; }
 
   bool Load(const std::string& path, std::string* error = nullptr);  // LoadSounds
-  void Restore();                // RestoreSounds
+  void Restore();                                                    // RestoreSounds
   void Play(const Sound* sound);  // PlaySound; nullptr plays nothing
   void Play(const std::string& name) { Play(Find(name)); }
 

@@ -6,7 +6,7 @@
 # from Debian's source packages by scripts/build-web-libs.sh); browser: the
 # headless Chromium of `make test-web`.
 set -e
-PACKAGES="build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
+PACKAGES="build-essential cmake ninja-build pkg-config clang clang-format-14 libclang-rt-14-dev
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libjpeg62-turbo-dev libpng-dev libinih-dev
   libavcodec-dev libavformat-dev libavutil-dev libswresample-dev libswscale-dev
   libenet-dev zlib1g-dev python3-enet libminiupnpc-dev libnatpmp-dev

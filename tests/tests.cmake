@@ -42,6 +42,12 @@ add_test(NAME floors_check_catches_upward_includes
   COMMAND ${CMAKE_COMMAND} -DCHECK=${CMAKE_SOURCE_DIR}/tests/layers/check_layers.cmake
           -DWORK=${CMAKE_BINARY_DIR}/floors-check -DFLOORS=${kb_floors_arg}
           -P ${CMAKE_SOURCE_DIR}/tests/layers/check_layers_catches.cmake)
+# Every tracked source is as clang-format leaves it.
+add_test(NAME sources_are_clang_formatted
+  COMMAND sh ${CMAKE_SOURCE_DIR}/tests/layers/check_format.sh ${CMAKE_SOURCE_DIR})
+# ... and the check fails on a file that is not (outside git, it reads the tree).
+add_test(NAME sources_format_check_catches_drift
+  COMMAND sh -c "d=${CMAKE_BINARY_DIR}/format-check && rm -rf $d && mkdir -p $d && cp ${CMAKE_SOURCE_DIR}/.clang-format $d/ && printf 'int  f( ){return 1;}\\n' > $d/bad.cpp && ! sh ${CMAKE_SOURCE_DIR}/tests/layers/check_format.sh $d")
 # The game library links nothing but the floors below it: no SDL, ENet or
 # libav reach the simulation.
 add_test(NAME game_links_no_sdl_enet_or_libav

@@ -21,12 +21,12 @@
 
 #include "app/event_loop.h"
 #include "app/frame_loop.h"
-#include "game/gameform.h"
 #include "app/startup.h"
-#include "paths/paths.h"
-#include "platform/backend.h"
+#include "game/gameform.h"
 #include "game/world/demo.h"
 #include "game/world/match_start.h"
+#include "paths/paths.h"
+#include "platform/backend.h"
 
 namespace fuzz {
 
@@ -112,7 +112,8 @@ class FuzzGame {
       fs::create_symlink(fs::absolute(entry.path()),
                          root_ / "baseru" / "system" / entry.path().filename());
     std::vector<std::string> maps = options.maps;
-    if (options.all_maps) maps = paths::ListFiles(paths::Folders{data_.string(), "", ""}, "maps", "kmp");
+    if (options.all_maps)
+      maps = paths::ListFiles(paths::Folders{data_.string(), "", ""}, "maps", "kmp");
     for (const std::string& map : maps)
       fs::create_symlink(fs::absolute(data_ / "maps" / map), root_ / "baseru" / "maps" / map);
     if (options.link_models)

@@ -10,10 +10,10 @@
 
 #include <string>
 
-#include "game/combat/damage.h"
 #include "console/interpreter.h"
 #include "fuzz/harness/fuzz_game.h"
 #include "fuzz/harness/invariants.h"
+#include "game/combat/damage.h"
 #include "game/world/models.h"
 
 namespace fuzz {

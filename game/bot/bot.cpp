@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "game/gameform.h"
 #include "game/combat/weapons.h"
+#include "game/gameform.h"
 #include "game/world/collision.h"
 #include "game/world/geometry.h"
 
@@ -45,7 +45,9 @@ int HeadingTo(const Point& from, const Point& to) {
   return world::Rnd(world::Degrees(std::atan2(to.y - from.y, to.x - from.x)) + 90.0);
 }
 
-int RouteCount(const game::TGameform& g, int route) { return g.world.routes.RouteLength[route - 1]; }
+int RouteCount(const game::TGameform& g, int route) {
+  return g.world.routes.RouteLength[route - 1];
+}
 
 // The route in use, kept to 1..7 so that a stray value cannot index outside
 // the route record.

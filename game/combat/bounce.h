@@ -4,7 +4,9 @@
 // heading and play nothing (the grenade adds its "bounce").
 #pragma once
 
-namespace world { class Tmap; }
+namespace world {
+class Tmap;
+}
 
 namespace combat {
 

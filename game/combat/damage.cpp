@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "game/gameform.h"
 #include "game/combat/weapons.h"
+#include "game/gameform.h"
 #include "game/world/demo.h"
 #include "game/world/geometry.h"
 

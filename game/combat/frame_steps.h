@@ -2,7 +2,9 @@
 // order, and the clearing of the pools at a match or replay start.
 #pragma once
 
-namespace game { class TGameform; }
+namespace game {
+class TGameform;
+}
 
 namespace combat {
 

@@ -8,7 +8,9 @@
 #include <cstdint>
 #include <memory>
 
-namespace game { class TGameform; }
+namespace game {
+class TGameform;
+}
 
 namespace combat {
 

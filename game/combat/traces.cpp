@@ -1,9 +1,9 @@
 #include "game/combat/traces.h"
 
-#include "game/gameform.h"
 #include "game/combat/damage.h"
 #include "game/combat/shot_common.h"
 #include "game/combat/weapons.h"
+#include "game/gameform.h"
 #include "game/world/collision.h"
 #include "game/world/geometry.h"
 

@@ -3,7 +3,9 @@
 // cooldown and ammunition are taken.
 #pragma once
 
-namespace game { class TGameform; }
+namespace game {
+class TGameform;
+}
 
 namespace combat {
 

@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "game/gameform.h"
 #include "game/combat/traces.h"
+#include "game/gameform.h"
 #include "game/world/demo.h"
 #include "game/world/geometry.h"
 

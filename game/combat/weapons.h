@@ -1,8 +1,12 @@
 // Weapons and firing, weapon change, and the effect particles.
 #pragma once
 
-namespace game { class TGameform; }
-namespace world { class Tplayer; }
+namespace game {
+class TGameform;
+}
+namespace world {
+class Tplayer;
+}
 
 namespace combat {
 

@@ -1,7 +1,9 @@
 // Items and pick-ups.
 #pragma once
 
-namespace game { class TGameform; }
+namespace game {
+class TGameform;
+}
 
 namespace world {
 

@@ -15,13 +15,15 @@
 #include "platform/color.h"
 #include "platform/surface.h"
 
-namespace game { class TGameform; }
+namespace game {
+class TGameform;
+}
 
 namespace world {
 
-constexpr int kWallStride = 971;                    // bytes per column of Walls
-constexpr int kWallColumns = 1291;                  // x = -1 .. 1289
-constexpr int kItemColumns = 64, kItemRows = 48;    // 20x20 cells
+constexpr int kWallStride = 971;                  // bytes per column of Walls
+constexpr int kWallColumns = 1291;                // x = -1 .. 1289
+constexpr int kItemColumns = 64, kItemRows = 48;  // 20x20 cells
 constexpr int kSpawnPoints = 10;
 constexpr int kRoutes = 7, kRoutePoints = 255;
 

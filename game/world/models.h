@@ -6,7 +6,9 @@
 
 #include "platform/color.h"
 
-namespace game { class TGameform; }
+namespace game {
+class TGameform;
+}
 
 namespace world {
 

@@ -6,7 +6,9 @@
 
 #include "game/world/map.h"
 
-namespace game { class TGameform; }
+namespace game {
+class TGameform;
+}
 
 namespace world {
 

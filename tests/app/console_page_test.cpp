@@ -1,5 +1,6 @@
 // The console page: typing, history recall, opening and closing, drawing.
 #include "app/console_page.h"
+
 #include "tests/console/console_fixture.h"
 
 namespace console_test {

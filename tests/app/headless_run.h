@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "game/gameform.h"
 #include "app/runner.h"
+#include "game/gameform.h"
 #include "platform/backend.h"
 #include "test_data_dir.h"
 

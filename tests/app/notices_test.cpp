@@ -8,11 +8,11 @@
 #include <fstream>
 #include <string>
 
-#include "game/gameform.h"
 #include "app/match_screen.h"
+#include "game/gameform.h"
+#include "game/world/demo.h"
 #include "headless_run.h"
 #include "platform/text_codec.h"
-#include "game/world/demo.h"
 
 namespace {
 

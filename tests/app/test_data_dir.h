@@ -26,8 +26,10 @@ class TestDataDir : public TempGameDir {
     const fs::path built = fs::path(KB_BUILD_DIR) / "baseru";
     for (const auto& entry : fs::directory_iterator(built)) {
       std::string name = entry.path().filename().string();
-      if (name == "system" || name == "demos" || name == "config.cfg" || name == "conlog.txt") continue;
-      if (!leave_out.count(name)) fs::create_directory_symlink(entry.path(), root / "baseru" / name);
+      if (name == "system" || name == "demos" || name == "config.cfg" || name == "conlog.txt")
+        continue;
+      if (!leave_out.count(name))
+        fs::create_directory_symlink(entry.path(), root / "baseru" / name);
     }
     for (const auto& entry : fs::directory_iterator(built / "system")) {
       std::string name = "system/" + entry.path().filename().string();

@@ -1,8 +1,8 @@
 // Damage routine: armour, blood, frags, pain sounds, death and replays.
 #include "game/combat/damage.h"
 
-#include "game/combat/frame_steps.h"
 #include "combat_fixture.h"
+#include "game/combat/frame_steps.h"
 
 namespace combat_test {
 namespace {

@@ -1,9 +1,9 @@
 // Rockets and grenades: splash damage, corpse bursting, the fuse and the
 // edge and wall bounces.
+#include "combat_fixture.h"
 #include "game/combat/bounce.h"
 #include "game/combat/frame_steps.h"
 #include "game/combat/projectiles.h"
-#include "combat_fixture.h"
 
 namespace combat_test {
 namespace {

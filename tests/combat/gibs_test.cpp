@@ -1,7 +1,7 @@
 // Tmeat: spread, bleeding, edge bounce and release.
+#include "combat_fixture.h"
 #include "game/combat/frame_steps.h"
 #include "game/combat/projectiles.h"
-#include "combat_fixture.h"
 
 namespace combat_test {
 namespace {

@@ -1,7 +1,7 @@
 // Pistol bullets, hb shots and BFG balls.
+#include "combat_fixture.h"
 #include "game/combat/frame_steps.h"
 #include "game/combat/projectiles.h"
-#include "combat_fixture.h"
 
 namespace combat_test {
 namespace {

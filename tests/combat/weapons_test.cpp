@@ -2,8 +2,8 @@
 // change.
 #include "game/combat/weapons.h"
 
-#include "game/combat/frame_steps.h"
 #include "combat_fixture.h"
+#include "game/combat/frame_steps.h"
 
 namespace combat_test {
 namespace {

@@ -77,7 +77,7 @@ TEST_F(ConfigTest, SavesTheMenuLimitsAndKeysWithoutNames) {
   g->settings.MenuFragLimit = 30;
   g->settings.MenuTimeLimit = 7;
   g->KeyAssignment[game::kP1Fire][0] = 91;  // the left Windows key has no name
-  g->settings.p2model = 9;                     // no such entry
+  g->settings.p2model = 9;                  // no such entry
   const std::vector<std::string> script = console::BuildConfigScript(*g);
   ASSERT_EQ(script.size(), 31u);
   EXPECT_EQ(script[4], "bind  p1fire");
@@ -102,8 +102,8 @@ void GiveBuiltModels(game::TGameform& g, const TempGameDir& dir) {
   std::error_code ec;
   fs::create_directory_symlink(fs::path(KB_BUILD_DIR) / "baseru" / "models", dir.Path("models"),
                                ec);
-  for (const char* p : {"pl1walk", "pl1die1", "pl1die2", "pl1die3", "pl2walk", "pl2die1",
-                        "pl2die2", "pl2die3"})
+  for (const char* p :
+       {"pl1walk", "pl1die1", "pl1die2", "pl1die3", "pl2walk", "pl2die1", "pl2die2", "pl2die3"})
     g.images.Add(p);
   g.ModelList = {"grunt-grunt", "soldier-soldier"};
 }

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "game/gameform.h"
-#include "console/interpreter.h"
 #include "../support/temp_game_dir.h"
+#include "console/interpreter.h"
+#include "game/gameform.h"
 
 namespace console_test {
 

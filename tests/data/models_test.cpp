@@ -10,8 +10,8 @@
 #include <set>
 #include <string>
 
-#include "game/gameform.h"
 #include "app/startup.h"
+#include "game/gameform.h"
 #include "platform/picture.h"
 #include "tests/data/built_data.h"
 

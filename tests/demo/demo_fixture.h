@@ -13,10 +13,10 @@
 #include <utility>
 #include <vector>
 
+#include "../support/temp_game_dir.h"
 #include "game/gameform.h"
 #include "game/world/demo.h"
 #include "game/world/map_text.h"
-#include "../support/temp_game_dir.h"
 
 namespace demo_test {
 

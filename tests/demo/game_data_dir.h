@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "app/frame_loop.h"
-#include "game/gameform.h"
 #include "app/startup.h"
+#include "game/gameform.h"
 #include "game/world/demo.h"
 #include "game/world/geometry.h"
 #include "game/world/map_text.h"

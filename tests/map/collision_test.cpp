@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/map/map_fixture.h"
 #include "game/world/geometry.h"
 #include "game/world/player.h"
+#include "tests/map/map_fixture.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // The .kmp reader: both sizes, every rejection, loading into the game.
 #include <gtest/gtest.h>
 
-#include "tests/map/map_fixture.h"
 #include "game/world/collision.h"
+#include "tests/map/map_fixture.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/map/map_fixture.h"
 #include "game/world/map_text.h"
+#include "tests/map/map_fixture.h"
 
 namespace {
 

@@ -150,10 +150,9 @@ class MapOverTiles : public testing::Test {
   // the world seen through two windows.
   static void ShapeSurface(platform::Surface& s, int camera, int width, int height) {
     if (camera == game::kSharedViewCamera)
-      s.ShowWindows(width, height, {{{0, 0, 320, 480}, 0, 0}, {{700 % width, 300 % height,
-                                                                  700 % width + 320,
-                                                                  300 % height + 480},
-                                                                 320, 0}});
+      s.ShowWindows(width, height,
+                    {{{0, 0, 320, 480}, 0, 0},
+                     {{700 % width, 300 % height, 700 % width + 320, 300 % height + 480}, 320, 0}});
     else
       s.ShowAll();
     // Whatever the last frame left: holed tiles let it through.
@@ -223,8 +222,15 @@ TEST_F(MapOverTiles, EveryCameraOffsetAndTileKindDrawsAsTwoLayers) {
     std::vector<std::pair<int, int>> offsets;  // CameraX, CameraY, drawn in turn
   } cameras[] = {
       {0, {{0, 0}, {-170, -35}, {33, 17}, {0, 0}}},
-      {1, {{0, 0}, {-170, -35}, {-1000, -700}, {-318, -241}, {-160, -320}, {50, 60}, {-700, -510},
-           {-1, -1}}},
+      {1,
+       {{0, 0},
+        {-170, -35},
+        {-1000, -700},
+        {-318, -241},
+        {-160, -320},
+        {50, 60},
+        {-700, -510},
+        {-1, -1}}},
       {game::kSharedViewCamera, {{0, 0}, {0, 0}}},
   };
   for (bool small : {false, true})
@@ -235,10 +241,9 @@ TEST_F(MapOverTiles, EveryCameraOffsetAndTileKindDrawsAsTwoLayers) {
         d.g.settings.cameratype = static_cast<uint8_t>(c.camera);
         for (const auto& [x, y] : c.offsets)
           for (int pattern : {0, 1}) {
-            SCOPED_TRACE(testing::Message()
-                         << (small ? "640x480" : "1280x960") << " map, tiles "
-                         << static_cast<int>(kind) << ", camera " << c.camera << " at " << x
-                         << "," << y << ", pattern " << pattern);
+            SCOPED_TRACE(testing::Message() << (small ? "640x480" : "1280x960") << " map, tiles "
+                                            << static_cast<int>(kind) << ", camera " << c.camera
+                                            << " at " << x << "," << y << ", pattern " << pattern);
             d.g.world.map->BackgroundPattern = static_cast<int16_t>(pattern);
             d.g.world.CameraX = x;
             d.g.world.CameraY = y;

@@ -9,13 +9,13 @@
 #include <iterator>
 #include <set>
 
-#include "tests/map/map_fixture.h"
-#include "tools/kbtool/map_png.h"
 #include "game/world/collision.h"
 #include "game/world/geometry.h"
 #include "game/world/map_check.h"
 #include "game/world/map_text.h"
 #include "game/world/player.h"
+#include "tests/map/map_fixture.h"
+#include "tools/kbtool/map_png.h"
 
 namespace {
 

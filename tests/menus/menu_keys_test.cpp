@@ -261,8 +261,9 @@ const std::vector<KeyCase>& Cases() {
       {"keys down while waiting binds down", game::gsKeys, 14, kDown,
        [](TGameform& g) { g.menu.WaitingForKey = 1; }, game::gsKeys, 14,
        [](const TGameform& g) { EXPECT_EQ(g.KeyAssignment[game::kP2StepRight][0], kDown); }},
-      {"keys player 2 forward", game::gsKeys, 9, 'Z', [](TGameform& g) { g.menu.WaitingForKey = 1; },
-       game::gsKeys, 9, [](const TGameform& g) { EXPECT_EQ(g.KeyAssignment[game::kP2Forward][0], 'Z'); }},
+      {"keys player 2 forward", game::gsKeys, 9, 'Z',
+       [](TGameform& g) { g.menu.WaitingForKey = 1; }, game::gsKeys, 9,
+       [](const TGameform& g) { EXPECT_EQ(g.KeyAssignment[game::kP2Forward][0], 'Z'); }},
       {"keys shown-only row drops the key", game::gsKeys, 15, 'Z',
        [](TGameform& g) {
          g.menu.WaitingForKey = 1;

@@ -1,9 +1,9 @@
 // The map and demo choices: titles and headers read from the files in the
 // data folder as the selection moves.
 #include "app/menus.h"
-#include "menu_fixture.h"
 #include "game/world/demo.h"
 #include "game/world/map.h"
+#include "menu_fixture.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <sstream>
 #include <vector>
 
-#include "game/gameform.h"
 #include "app/runner.h"
+#include "game/gameform.h"
 #include "game/world/map_text.h"
 
 namespace {

@@ -113,8 +113,8 @@ struct HostAndPlayer {
              host_dir.Path("host.out")) {
     std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the host listens first
     player.emplace(std::vector<std::string>{"run", "--data", client_dir.Root(), "--connect",
-                                            "127.0.0.1:" + std::to_string(relay.Port()),
-                                            "--events", client_dir.Path("client.txt")},
+                                            "127.0.0.1:" + std::to_string(relay.Port()), "--events",
+                                            client_dir.Path("client.txt")},
                    client_dir.Path("client.out"));
   }
   net_test::UdpRelay relay;

@@ -80,7 +80,8 @@ TEST_F(MapStore, ReadingRefusesWhatIsNoMapFile) {
   const std::string bytes = MapBytes('f');
   const uint32_t crc = net::MapChecksum(bytes);
   EXPECT_FALSE(net::FindLocalMap(maps_, "fifo.kmp", bytes.size(), crc));
-  EXPECT_EQ(net::SaveReceivedMap(maps_, "fifo.kmp", crc, bytes), net::AlternateMapName("fifo.kmp", crc));
+  EXPECT_EQ(net::SaveReceivedMap(maps_, "fifo.kmp", crc, bytes),
+            net::AlternateMapName("fifo.kmp", crc));
   EXPECT_EQ(net::AlternateMapName("duel.kmp", 0x0a1b2c3d), "duel-0a1b2c3d.kmp");
 }
 
@@ -99,7 +100,8 @@ TEST_F(MapStore, AnInstalledGameKeepsReceivedMapsInItsHomeFolderBesideTheBaseOne
   EXPECT_FALSE(std::filesystem::exists(home.Path("maps/arena.kmp")));
   EXPECT_EQ(dir_.Read("maps/arena.kmp"), shipped);
   EXPECT_EQ(net::FindLocalMap(installed, "arena.kmp", theirs.size(), crc), *saved);
-  EXPECT_EQ(net::FindLocalMap(installed, "arena.kmp", shipped.size(), net::MapChecksum(shipped)), "arena.kmp");
+  EXPECT_EQ(net::FindLocalMap(installed, "arena.kmp", shipped.size(), net::MapChecksum(shipped)),
+            "arena.kmp");
 }
 
 }  // namespace

@@ -4,12 +4,11 @@
 #include "net/packets.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <functional>
 #include <string>
 #include <vector>
-
-#include <zlib.h>
 
 namespace {
 
@@ -288,7 +287,8 @@ TEST(Packets, LyingPacketsAreDropped) {
          m.inputs[0].presses = net::kMaxPressesPerInput + 1;
          return Encode(m);
        }},
-      {"controls: too many inputs", [] { return Encode(GoodControls(net::kMaxInputsPerPacket + 1)); }},
+      {"controls: too many inputs",
+       [] { return Encode(GoodControls(net::kMaxInputsPerPacket + 1)); }},
       {"controls: inputs past the last number",
        [] {
          net::Controls m = GoodControls(3);
@@ -296,11 +296,7 @@ TEST(Packets, LyingPacketsAreDropped) {
          return Encode(m);
        }},
       {"frames: applied input going back",
-       [] {
-         return FramesWith([](auto& m) {
-           m.applied[2] = 0;
-         });
-       }},
+       [] { return FramesWith([](auto& m) { m.applied[2] = 0; }); }},
   };
   for (const Lie& lie : lies) EXPECT_FALSE(DecodeText(lie.bytes())) << lie.what;
 }

@@ -11,13 +11,13 @@
 
 #include "../app/test_data_dir.h"
 #include "app/frame_loop.h"
-#include "game/gameform.h"
 #include "app/match_screen.h"
 #include "app/startup.h"
 #include "console/interpreter.h"
-#include "platform/backend.h"
+#include "game/gameform.h"
 #include "game/world/demo.h"
 #include "game/world/match_start.h"
+#include "platform/backend.h"
 
 namespace {
 

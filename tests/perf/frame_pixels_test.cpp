@@ -22,9 +22,9 @@
 #include "app/frame_loop.h"
 #include "app/match_screen.h"
 #include "bench/scenes.h"
+#include "game/world/demo.h"
 #include "platform/canvas.h"
 #include "platform/draw.h"
-#include "game/world/demo.h"
 
 namespace {
 

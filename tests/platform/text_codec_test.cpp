@@ -34,10 +34,11 @@ TEST(TextCodec, FileNamesShowInTheGamesCodePage) {
   };
   const Case cases[] = {
       {"arena.kmp", "arena.kmp"},
-      {"дуэль.kmp", "\xE4\xF3\xFD\xEB\xFC.kmp"},           // UTF-8
+      {"дуэль.kmp", "\xE4\xF3\xFD\xEB\xFC.kmp"},                 // UTF-8
       {"\xE4\xF3\xFD\xEB\xFC.kmp", "\xE4\xF3\xFD\xEB\xFC.kmp"},  // already Windows-1251
-      {"\xC0\xF0\xE5\xED\xE0.kdm", "\xC0\xF0\xE5\xED\xE0.kdm"},  // "Арена": bytes UTF-8 would misread
-      {"бой 日.kdm", "\xE1\xEE\xE9 ?.kdm"},                   // a character the code page lacks
+      {"\xC0\xF0\xE5\xED\xE0.kdm",
+       "\xC0\xF0\xE5\xED\xE0.kdm"},          // "Арена": bytes UTF-8 would misread
+      {"бой 日.kdm", "\xE1\xEE\xE9 ?.kdm"},  // a character the code page lacks
       {"", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(platform::FileNameForDisplay(c.name), c.shown) << c.name;

@@ -7,8 +7,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "players_fixture.h"
 #include "game/world/random.h"
+#include "players_fixture.h"
 
 namespace players_test {
 namespace {

@@ -5,9 +5,9 @@
 
 #include <cmath>
 
+#include "game/world/geometry.h"
 #include "platform/draw.h"
 #include "players_fixture.h"
-#include "game/world/geometry.h"
 
 namespace players_test {
 namespace {
@@ -15,9 +15,8 @@ namespace {
 TEST(PlayerTurn, WrapsIntoRangeWhateverTheSize) {
   struct Case {
     int from, delta, to;
-  } cases[] = {{355, 10, 5},   {5, -10, 355},  {0, -1, 359},    {359, 1, 0},
-               {100, 0, 100},  {200, 600, 80}, {200, -600, 320}, {0, 720, 0},
-               {10, 166666, 356}};
+  } cases[] = {{355, 10, 5},   {5, -10, 355},    {0, -1, 359}, {359, 1, 0},      {100, 0, 100},
+               {200, 600, 80}, {200, -600, 320}, {0, 720, 0},  {10, 166666, 356}};
   platform::HeadlessBackend backend;
   game::TGameform g(backend, "/nonexistent");
   for (const Case& c : cases) {

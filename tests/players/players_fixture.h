@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "game/gameform.h"
-#include "platform/backend.h"
 #include "game/world/map.h"
 #include "game/world/player.h"
+#include "platform/backend.h"
 
 namespace players_test {
 

@@ -5,13 +5,13 @@
 #include <cstring>
 #include <string>
 
-#include "game/combat/damage.h"
 #include "console/interpreter.h"
 #include "fuzz/harness/fuzz_game.h"
 #include "fuzz/harness/invariants.h"
-#include "tests/reliability/reliability_fixture.h"
+#include "game/combat/damage.h"
 #include "game/world/map.h"
 #include "game/world/player.h"
+#include "tests/reliability/reliability_fixture.h"
 
 namespace reliability {
 namespace {

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "app/frame_loop.h"
-#include "game/gameform.h"
 #include "app/startup.h"
 #include "fuzz/harness/invariants.h"
+#include "game/gameform.h"
 #include "platform/backend.h"
 #include "tests/app/test_data_dir.h"
 
@@ -43,7 +43,8 @@ class GameOnDisk {
   fs::path ModelFromGrunt(const std::string& name, const std::set<std::string>& left_out) const {
     const fs::path folder = Path("models/" + name);
     fs::create_directories(folder);
-    for (const auto& entry : fs::directory_iterator(fs::path(KB_BUILD_DIR) / "baseru/models/grunt")) {
+    for (const auto& entry :
+         fs::directory_iterator(fs::path(KB_BUILD_DIR) / "baseru/models/grunt")) {
       const std::string file = entry.path().filename().string();
       if (left_out.count(file)) continue;
       fs::create_symlink(entry.path(), folder / (file == "grunt.kmd" ? name + ".kmd" : file));

@@ -11,7 +11,6 @@
 
 #include "../demo/game_data_dir.h"
 #include "../support/shipped_demos.h"
-#include "replay_game.h"
 #include "app/frame_loop.h"
 #include "app/runner.h"
 #include "app/startup.h"
@@ -19,6 +18,7 @@
 #include "game/world/demo_length.h"
 #include "game/world/match_start.h"
 #include "platform/text_codec.h"
+#include "replay_game.h"
 
 namespace {
 

@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "../app/test_data_dir.h"
-#include "game/gameform.h"
 #include "app/runner.h"
+#include "game/gameform.h"
 
 namespace scenario {
 

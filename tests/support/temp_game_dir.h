@@ -31,7 +31,9 @@ class TempGameDir {
   TempGameDir& operator=(const TempGameDir&) = delete;
 
   std::string Root() const { return root_.string(); }
-  std::string Path(const std::string& relative) const { return (root_ / "baseru" / relative).string(); }
+  std::string Path(const std::string& relative) const {
+    return (root_ / "baseru" / relative).string();
+  }
   void Write(const std::string& relative, const std::string& bytes) const {
     std::ofstream(Path(relative), std::ios::binary) << bytes;
   }

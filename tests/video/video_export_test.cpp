@@ -21,11 +21,11 @@
 #include "app/frame_loop.h"
 #include "app/match_screen.h"
 #include "app/startup.h"
+#include "game/world/demo_length.h"
 #include "media_probe.h"
 #include "video/frame_pixels.h"
 #include "video/progress.h"
 #include "video/sound_track.h"
-#include "game/world/demo_length.h"
 
 namespace {
 
@@ -311,9 +311,9 @@ TEST_F(VideoExport, OutputReplacesLinksAndFifosAtItsNames) {
   fs::create_directory(pngs);
   ASSERT_EQ(::mkfifo((pngs / "000001.png").c_str(), 0644), 0);
   fs::create_symlink(victim, pngs / "000002.png");
-  const ToolRun run = Kbtool(
-      {"demo", "video", demo, "--png", pngs.string(), "--data", data, "--scale", "1", "--to", "0.05"},
-      scratch);
+  const ToolRun run = Kbtool({"demo", "video", demo, "--png", pngs.string(), "--data", data,
+                              "--scale", "1", "--to", "0.05"},
+                             scratch);
   ASSERT_EQ(run.status, 0) << run.err;
   for (const char* name : {"000001.png", "000002.png"}) {
     EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(pngs / name))) << name;

@@ -18,15 +18,15 @@
 #include <vector>
 
 #include "app/frame_loop.h"
-#include "game/gameform.h"
 #include "app/startup.h"
+#include "game/gameform.h"
+#include "game/world/demo.h"
+#include "game/world/demo_outcome.h"
 #include "platform/backend.h"
 #include "platform/file_access.h"
 #include "platform/text_codec.h"
 #include "tools/kbtool/commands.h"
 #include "tools/kbtool/tool_replay.h"
-#include "game/world/demo.h"
-#include "game/world/demo_outcome.h"
 
 namespace kbtool {
 

@@ -21,11 +21,16 @@ struct Command {
 
 const Command kCommands[] = {
     {"run", kbtool::RunCommand, "run [--data DIR] [--seed N] [--frames N] --events FILE"},
-    {"map", kbtool::MapCommand, "map build <picture.png> <map.txt> -o <out.kmp> | map export <in.kmp> -o <dir> | map check <in.kmp>"},
-    {"demo", kbtool::DemoCommand, "demo info <file> | demo run <file> [--data DIR] | demo video <file> -o <out.mp4|out.webm> [--data DIR] [--scale N] [--from S] [--to S] [--png DIR]"},
+    {"map", kbtool::MapCommand,
+     "map build <picture.png> <map.txt> -o <out.kmp> | map export <in.kmp> -o <dir> | map check "
+     "<in.kmp>"},
+    {"demo", kbtool::DemoCommand,
+     "demo info <file> | demo run <file> [--data DIR] | demo video <file> -o <out.mp4|out.webm> "
+     "[--data DIR] [--scale N] [--from S] [--to S] [--png DIR]"},
     {"sheet", kbtool::SheetCommand, "sheet <graph.dx> <out.png>"},
     {"dx", kbtool::DxCommand, "dx list <file>"},
-    {"soak", kbtool::SoakCommand, "soak --minutes N [--frames N] [--data DIR] [--seed N] [--rss-limit-mb N]"},
+    {"soak", kbtool::SoakCommand,
+     "soak --minutes N [--frames N] [--data DIR] [--seed N] [--rss-limit-mb N]"},
 };
 
 void Usage() {

@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/file_access.h"
-#include "tools/kbtool/commands.h"
-#include "tools/kbtool/map_png.h"
 #include "game/world/map.h"
 #include "game/world/map_check.h"
 #include "game/world/map_text.h"
+#include "platform/file_access.h"
+#include "tools/kbtool/commands.h"
+#include "tools/kbtool/map_png.h"
 
 namespace kbtool {
 

@@ -49,7 +49,8 @@ int RunCommand(const std::vector<std::string>& args) {
     }
   }
   if (events_path.empty()) {
-    std::fprintf(stderr, "usage: kbtool run [--data DIR] [--seed N] [--frames N] [--record NAME]\n"
+    std::fprintf(stderr,
+                 "usage: kbtool run [--data DIR] [--seed N] [--frames N] [--record NAME]\n"
                  "  [--host PORT | --connect ADDR:PORT | --spectate ADDR:PORT] --events FILE\n");
     return 2;
   }

@@ -8,11 +8,11 @@
 
 #include "app/frame_loop.h"
 #include "app/startup.h"
+#include "game/world/demo.h"
+#include "game/world/demo_length.h"
 #include "platform/file_access.h"
 #include "platform/text_codec.h"
 #include "tools/kbtool/commands.h"
-#include "game/world/demo.h"
-#include "game/world/demo_length.h"
 
 namespace kbtool {
 

@@ -4,8 +4,8 @@
 // transparent colour, and no wall shade comes near it.
 #pragma once
 
-#include "tools/mapgen/map_plan.h"
 #include "game/world/map_text.h"
+#include "tools/mapgen/map_plan.h"
 
 namespace mapgen {
 
