@@ -12,13 +12,9 @@ using game::TGameform;
 
 // timeTimer: one frame of the current state.
 void TimeTimer(TGameform& g);
-// One match frame, the nineteen steps in order.
+// One match frame drawn in the window: game::RunMatchFrame with the
+// window's draws.
 void MatchFrame(TGameform& g);
-// Each returns whether it ended the match.
-bool FragLimitReached(TGameform& g);
-bool TimeLimitReached(TGameform& g);
-// Ends the match: statistics screen, recording stopped.
-void EndMatch(TGameform& g);
 // FormKeyDown: keys of every state, then those of the current state.
 void FormKeyDown(TGameform& g, int key, int shift);
 // The window caption after a flip.

@@ -67,14 +67,20 @@ int TakePadTurn(TGameform& g) {
   return static_cast<int>(std::lround(tilt * std::fabs(tilt) * kFullTurnTravel));
 }
 
-// The held keys of one player in this frame.
-HeldKeys Held(const TGameform& g, const ControlStates& s) {
-  return {On(g, s.forward),    On(g, s.back),      On(g, s.turn_left),
-          On(g, s.turn_right), On(g, s.step_left), On(g, s.step_right)};
+// The held buttons of one player in this frame.
+PlayerCommand Held(const TGameform& g, const ControlStates& s) {
+  PlayerCommand c;
+  c.forward = On(g, s.forward);
+  c.back = On(g, s.back);
+  c.turn_left = On(g, s.turn_left);
+  c.turn_right = On(g, s.turn_right);
+  c.step_left = On(g, s.step_left);
+  c.step_right = On(g, s.step_right);
+  return c;
 }
 
 // Released forward/back keys stop the walk.
-void ReleaseWalk(world::Tplayer& p, const HeldKeys& h) {
+void ReleaseWalk(world::Tplayer& p, const PlayerCommand& h) {
   if (!h.forward) p.Walking = 0;
   if (!h.back) {
     p.Speed = 4;
@@ -82,13 +88,13 @@ void ReleaseWalk(world::Tplayer& p, const HeldKeys& h) {
   }
 }
 
-void TurnByKeys(const TGameform& g, world::Tplayer& p, const HeldKeys& h) {
+void TurnByKeys(const TGameform& g, world::Tplayer& p, const PlayerCommand& h) {
   if (h.turn_left) p.Turn(-g.settings.ksensitivity);
   if (h.turn_right) p.Turn(g.settings.ksensitivity);
 }
 
 // Held forward/back keys walk; back wins when both are held.
-void PressWalk(world::Tplayer& p, const HeldKeys& h) {
+void PressWalk(world::Tplayer& p, const PlayerCommand& h) {
   if (h.forward) p.Walking = 1;
   if (h.back) {
     p.Speed = -4;
@@ -104,16 +110,9 @@ void SideStep(TGameform& g, world::Tplayer& p, double angle) {
   world::ResolvePlayerOverlap(g, p);
 }
 
-void StepByKeys(TGameform& g, world::Tplayer& p, const HeldKeys& h) {
+void StepByKeys(TGameform& g, world::Tplayer& p, const PlayerCommand& h) {
   if (h.step_left) SideStep(g, p, p.Angle - 180);
   if (h.step_right) SideStep(g, p, p.Angle);
-}
-
-// dx is the cursor's travel from the window centre since the last frame.
-int MouseTurn(const TGameform& g, int dx) {
-  int divisor = 16 - g.settings.msensitivity;
-  if (divisor < 1) divisor = 1;  // the console keeps msensitivity within 1..15
-  return dx / divisor;
 }
 
 }  // namespace
@@ -145,32 +144,48 @@ void UpdateInput(TGameform& g) {
   AddPadStates(g);
 }
 
-void ApplyControls(TGameform& g) {
-  // With the bot on, the frame loop runs BotStep for player 1 instead.
-  world::Tplayer* p1 = g.world.Player(1);
-  if (g.settings.p1bot == 0 && p1 && p1->Alive == 1) {
-    const HeldKeys keys = Held(g, kPlayer1Keys);
-    ReleaseWalk(*p1, keys);
-    TurnByKeys(g, *p1, keys);
-    PressWalk(*p1, keys);
-    StepByKeys(g, *p1, keys);
+PlayerCommand HeldCommand(const TGameform& g, int player) {
+  if (player == 1) {
+    PlayerCommand c = Held(g, kPlayer1Keys);
+    c.fire = On(g, kP1Fire);
+    return c;
   }
-
-  // Taking the offset re-centres the cursor, alive or not.
-  const int dx = g.backend.TakeMouseOffsetX() + TakePadTurn(g);
-  // A network player 2 turns by its own mouse.
-  const int turn = g.remote.active ? g.remote.turn : MouseTurn(g, dx);
-  g.remote = RemoteSteering{};
-  if (world::Tplayer* p2 = g.world.Player(2)) SteerPlayer2(g, *p2, Held(g, kPlayer2Keys), turn);
+  return Held(g, kPlayer2Keys);
 }
 
-void SteerPlayer2(TGameform& g, world::Tplayer& p, const HeldKeys& keys, int turn) {
-  if (p.Alive == 1) {
-    ReleaseWalk(p, keys);
-    StepByKeys(g, p, keys);
-    if (turn != 0) p.Turn(turn);
+FrameCommands LocalCommands(TGameform& g) {
+  FrameCommands c;
+  c.player[1] = HeldCommand(g, 1);
+  c.player[2] = HeldCommand(g, 2);
+  // Taking the offset re-centres the cursor, alive or not.
+  const int dx = g.backend.TakeMouseOffsetX() + TakePadTurn(g);
+  c.player[2].turn = MouseTurn(g.settings.msensitivity, dx);
+  c.player[2].fire = g.MouseFire == 1;
+  return c;
+}
+
+void ApplyCommands(TGameform& g, const FrameCommands& commands) {
+  // With the bot on, the match frame runs BotStep for player 1 instead.
+  world::Tplayer* p1 = g.world.Player(1);
+  if (g.settings.p1bot == 0 && p1 && p1->Alive == 1) {
+    const PlayerCommand& c = commands.player[1];
+    ReleaseWalk(*p1, c);
+    TurnByKeys(g, *p1, c);
+    PressWalk(*p1, c);
+    StepByKeys(g, *p1, c);
   }
-  PressWalk(p, keys);
+  if (world::Tplayer* p2 = g.world.Player(2)) SteerPlayer2(g, *p2, commands.player[2]);
+}
+
+void ApplyControls(TGameform& g) { ApplyCommands(g, LocalCommands(g)); }
+
+void SteerPlayer2(TGameform& g, world::Tplayer& p, const PlayerCommand& command) {
+  if (p.Alive == 1) {
+    ReleaseWalk(p, command);
+    StepByKeys(g, p, command);
+    if (command.turn != 0) p.Turn(command.turn);
+  }
+  PressWalk(p, command);
 }
 
 }  // namespace game

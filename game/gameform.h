@@ -91,6 +91,15 @@ struct WorldState {
   uint16_t& EventFlags(int n) { return n == 1 ? EventFlags1 : EventFlags2; }
 };
 
+// The limits a host set for the streamed match it sends: network play
+// writes them when the match starts and clears them when it stops, and
+// they hold while that match (MatchSerial == serial) is replayed.
+struct HostLimits {
+  bool set = false;
+  uint32_t serial = 0;
+  int32_t frags = 0, minutes = 0;
+};
+
 struct ConsoleState {
   std::vector<std::string> ConsoleLines;
   std::string InputLine = "]";
@@ -172,14 +181,16 @@ class TGameform {
   game::Settings settings;
   uint8_t InputStates[kInputStates] = {};
   uint16_t KeyAssignment[kInputStates][kKeySlots] = {};
+  // The left mouse button (or controller 2's trigger) held: player 2's
+  // fire in the local devices' command.
   uint8_t MouseFire = 0;
-  RemoteSteering remote;  // player 2 steered from the network this frame
 
   uint16_t GameState = gsMainMenu;
   uint8_t MatchActive = 0;
   uint8_t Replaying = 0;
   uint64_t MatchFrames = 0;
   uint32_t MatchSerial = 0;  // counts match and replay starts
+  HostLimits host_limits;
   int FrameRate = 0;
   int bits_per_pixel = 16;
   bool quit_requested = false;

@@ -3,11 +3,13 @@
 // (console::InstallHooks, net::InstallHooks).  An empty hook does nothing.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace game {
 
 class TGameform;
+struct PlayerCommand;
 
 struct Hooks {
   // Runs one console line as if typed, echo included: the stop-recording
@@ -20,6 +22,21 @@ struct Hooks {
   // argument lowered and as typed.
   void (*network_command)(TGameform& g, const std::string& command, const std::string& argument,
                           const std::string& raw_argument) = nullptr;
+
+  // Network play's parts of the match frame (game/match_frame.h), set by
+  // net/ when it starts; each does nothing without network play.
+  // Step 1 of a replay: reads the next streamed frame; false when the
+  // replay is not a streamed match (a demo file's frame is read instead).
+  bool (*read_streamed_frame)(TGameform& g) = nullptr;
+  // Step 5 of a replay, after the replay's controls: a client playing
+  // player 2 predicts its own player.
+  void (*predict_own_player)(TGameform& g) = nullptr;
+  // Step 5 of a live match: on a host, player 2's command from the link
+  // replaces the local devices' one.
+  void (*remote_command)(TGameform& g, PlayerCommand* player2) = nullptr;
+  // Step 16: whether the built frame goes to the clients, and sending it.
+  bool (*streams_frames)(const TGameform& g) = nullptr;
+  void (*stream_frame)(TGameform& g, const uint8_t* frame) = nullptr;
 };
 
 }  // namespace game

@@ -1,6 +1,6 @@
-// The players' held controls: one input state per action, set each live
-// frame from the keys, the controllers or the network, and read by the
-// controls step of the match frame.
+// The keyboard's and controllers' held controls: one input state per
+// action, set each live frame from the keys and the controllers, and made
+// into the players' commands (game/controls.h) by the controls step.
 #pragma once
 
 #include <cstdint>
@@ -26,13 +26,6 @@ enum InputState {
   kP1StepRight = 11,
   kP2ChangeWeaponShown = 23,
   kP2FireShown = 24,
-};
-
-// A host's player 2 turns by the travel its client sends, not by the local
-// mouse: network play sets this before the controls step, which takes it.
-struct RemoteSteering {
-  bool active = false;
-  int turn = 0;  // degrees this frame
 };
 
 }  // namespace game

@@ -9,7 +9,7 @@
 #include "game/gameform.h"
 #include "game/world/demo.h"
 #include "game/world/map_check.h"
-#include "net/buttons.h"
+#include "net/command_wire.h"
 #include "net/map_store.h"
 #include "net/net.h"
 #include "net/roles.h"
@@ -61,6 +61,7 @@ void BeginStream(game::TGameform& g, NetState& s) {
   if (s.client_role == Role::kPlayer) g.settings.cameratype = 1;  // follow our own player
   s.stage = ClientStage::kPlaying;
   s.stream_serial = g.MatchSerial;
+  g.host_limits = game::HostLimits{true, g.MatchSerial, s.match->fraglimit, s.match->timelimit};
   s.next_frame = 0;
   s.pending.clear();
   OpenRecording(g, s, header);
@@ -78,6 +79,7 @@ void OnMatchStart(game::TGameform& g, NetState& s, const MatchStart& m) {
     return;
   }
   s.stage = ClientStage::kFetchingMap;
+  g.host_limits = game::HostLimits{};
   s.download.clear();
   g.AddConsoleLine(platform::Cp1251("Получаем карту ") + m.header.map);
   SendMessage(s, s.host, MapRequest{m.map_crc}, true);
@@ -171,14 +173,11 @@ bool Playing(const game::TGameform& g, const NetState& s) {
 // sensitivity, the weapon presses since the last one (a few at a time).
 Input TakeInput(game::TGameform& g, NetState& s) {
   game::UpdateInput(g);
-  int divisor = 16 - g.settings.msensitivity;
-  if (divisor < 1) divisor = 1;
-  Input input;
-  input.turn = static_cast<int16_t>((g.backend.TakeMouseOffsetX() / divisor) % 360);
-  for (const SteeringButton& b : kSteeringButtons)
-    if (g.InputStates[b.state]) input.buttons |= b.bit;
-  if (s.local.fire) input.buttons |= kButtonFire;
-  input.presses = static_cast<uint8_t>(std::min<uint32_t>(s.local.presses, kMaxPressesPerInput));
+  game::PlayerCommand c = game::HeldCommand(g, 2);
+  c.turn = game::MouseTurn(g.settings.msensitivity, g.backend.TakeMouseOffsetX());
+  c.fire = s.local.fire;
+  c.weapon_presses = static_cast<int>(std::min<uint32_t>(s.local.presses, kMaxPressesPerInput));
+  const Input input = ToInput(c);
   s.local.presses -= input.presses;
   return input;
 }
@@ -198,6 +197,7 @@ void EndClient(game::TGameform& g, NetState& s, const std::string& reason_cp1251
     g.menu.MenuItem = 1;
   }
   s.stage = ClientStage::kEnded;
+  g.host_limits = game::HostLimits{};
   s.end_reason = reason_cp1251;
   if (s.record) std::fclose(s.record);
   s.record = nullptr;

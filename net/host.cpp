@@ -7,9 +7,8 @@
 #include <algorithm>
 
 #include "console/keys.h"
-#include "game/combat/weapons.h"
 #include "game/gameform.h"
-#include "net/buttons.h"
+#include "net/command_wire.h"
 #include "net/map_store.h"
 #include "net/net.h"
 #include "net/roles.h"
@@ -271,22 +270,16 @@ void HostSendFrames(game::TGameform&, NetState& s) {
   }
 }
 
-// Player 2's next input becomes its input states for this frame; without
-// a player it stands.
-void ApplyRemoteControls(game::TGameform& g) {
+// Player 2's next input becomes its command for this frame; without a
+// player it stands, and it turns by the link's travel, not the local
+// mouse, even when nobody is connected.
+void RemoteCommand(game::TGameform& g, game::PlayerCommand* player2) {
   NetState* s = g.net.get();
   if (!s || s->role != NetRole::kHost) return;
   const bool connected = PlayerTaken(*s);
   const AppliedInput applied = connected ? s->remote_inputs.Next() : AppliedInput{};
   s->last_applied = applied;
-  const uint8_t buttons = applied.input.buttons;
-  for (const SteeringButton& b : kSteeringButtons)
-    g.InputStates[b.state] = (buttons & b.bit) ? 1 : 0;
-  g.MouseFire = (buttons & kButtonFire) ? 1 : 0;
-  // Player 2 turns by the link's travel, not the local mouse, even when
-  // nobody is connected.
-  g.remote = game::RemoteSteering{true, applied.input.turn};
-  for (int i = 0; i < applied.input.presses; ++i) combat::NextWeapon2(g);
+  *player2 = ToCommand(applied.input);
 }
 
 bool StreamsFrames(const game::TGameform& g) {

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "game/gameform.h"
+#include "game/match_frame.h"
 #include "net/discovery.h"
 #include "net/roles.h"
 #include "platform/text_codec.h"
@@ -20,6 +21,23 @@ NetState::~NetState() {
 namespace {
 
 NetState* State(const game::TGameform& g) { return g.net.get(); }
+
+bool ReadStreamedFrame(game::TGameform& g) {
+  if (!IsStreamReplay(g)) return false;
+  ReadStreamFrame(g);
+  return true;
+}
+
+void StreamBuiltFrame(game::TGameform& g, const uint8_t* frame) { StreamFrame(g, frame); }
+
+// Network play's parts of the match frame; they do nothing without it.
+void InstallFrameHooks(game::Hooks& hooks) {
+  hooks.read_streamed_frame = ReadStreamedFrame;
+  hooks.predict_own_player = PredictOwnPlayer;
+  hooks.remote_command = RemoteCommand;
+  hooks.streams_frames = StreamsFrames;
+  hooks.stream_frame = StreamBuiltFrame;
+}
 
 }  // namespace
 
@@ -44,6 +62,7 @@ bool StartHost(game::TGameform& g, uint16_t port, std::string* error) {
   // Friends on the internet reach the game only through the router.
   state->forward = std::make_unique<PortForward>(port);
   g.net = std::move(state);
+  InstallFrameHooks(g.hooks);
   AnswerLanQueries(g);
   g.AddConsoleLine(platform::Cp1251("Сервер ждёт игроков на порту ") + std::to_string(port));
   return true;
@@ -64,6 +83,7 @@ bool StartClient(game::TGameform& g, const std::string& address, uint16_t port, 
   state->host = 1;  // the session's only peer
   state->last_heard = Clock::now();
   g.net = std::move(state);
+  InstallFrameHooks(g.hooks);
   g.AddConsoleLine(platform::Cp1251("Подключение к ") + address + ":" + std::to_string(port));
   return true;
 }
@@ -77,6 +97,7 @@ void Stop(game::TGameform& g) {
     g.menu.MenuItem = 1;
   }
   g.net.reset();
+  g.host_limits = game::HostLimits{};
 }
 
 bool IsHost(const game::TGameform& g) { return State(g) && State(g)->role == NetRole::kHost; }
@@ -129,13 +150,9 @@ bool IsStreamReplay(const game::TGameform& g) {
          g.MatchSerial == s->stream_serial;
 }
 
-int32_t FragLimit(const game::TGameform& g) {
-  return IsStreamReplay(g) && State(g)->match ? State(g)->match->fraglimit : g.settings.fraglimit;
-}
+int32_t FragLimit(const game::TGameform& g) { return game::FragLimit(g); }
 
-int32_t TimeLimit(const game::TGameform& g) {
-  return IsStreamReplay(g) && State(g)->match ? State(g)->match->timelimit : g.settings.timelimit;
-}
+int32_t TimeLimit(const game::TGameform& g) { return game::TimeLimit(g); }
 
 // Frames are played as they come; a client that has fallen behind (a
 // stall, a late join) catches up a few frames per tick.

@@ -5,14 +5,15 @@
 // nothing here runs unless a network role has been started.
 //
 // The frame loop and the event loop call the hooks below, on the game's
-// one thread:
+// one thread (the match frame's through game::Hooks, which StartHost and
+// StartClient install):
 //   BeforeFrame    at every timer event, before the frame: packets in,
 //                  the client's controls out, silent peers dropped;
 //   FramesToPlay   a client in a streamed match: how many match frames to
 //                  run now (0 while waiting for the host);
 //   ReadStreamFrame  match frame step 1 of a streamed match;
 //   PredictOwnPlayer  match frame step 5 of a streamed match;
-//   ApplyRemoteControls  match frame step 5 on the host;
+//   RemoteCommand  match frame step 5 on the host: player 2's command;
 //   StreamFrame    match frame step 16 on the host;
 //   AfterFrame     after the frame: the host's frames out;
 //   TakeMouseButton  mouse buttons, before the game sees them;
@@ -28,7 +29,8 @@
 
 namespace game {
 class TGameform;
-}
+struct PlayerCommand;
+}  // namespace game
 
 namespace net {
 
@@ -60,9 +62,9 @@ void BeforeFrame(game::TGameform& g);
 void AfterFrame(game::TGameform& g);
 
 bool IsStreamReplay(const game::TGameform& g);
-// The limits that end the match being shown: the host's in a streamed
-// match (the client's own settings stay as its player set them), else
-// the settings'.
+// The limits that end the match being shown (game::FragLimit and
+// game::TimeLimit): the host's in a streamed match (the client's own
+// settings stay as its player set them), else the settings'.
 int32_t FragLimit(const game::TGameform& g);
 int32_t TimeLimit(const game::TGameform& g);
 int FramesToPlay(game::TGameform& g);
@@ -72,9 +74,10 @@ void ReadStreamFrame(game::TGameform& g);
 // (net/prediction.h).
 void PredictOwnPlayer(game::TGameform& g);
 
-// On the host: player 2's input states and turn (game::RemoteSteering)
-// from the client's next input (net/input_queue.h).
-void ApplyRemoteControls(game::TGameform& g);
+// On the host: player 2's command of this frame from the client's next
+// input (net/input_queue.h); the match frame's controls step asks it
+// through game::Hooks::remote_command.
+void RemoteCommand(game::TGameform& g, game::PlayerCommand* player2);
 bool StreamsFrames(const game::TGameform& g);
 void StreamFrame(game::TGameform& g, const uint8_t frame[kFrameBytes]);
 

@@ -7,7 +7,7 @@
 #include "game/controls.h"
 #include "game/gameform.h"
 #include "game/world/geometry.h"
-#include "net/buttons.h"
+#include "net/command_wire.h"
 
 namespace net {
 
@@ -19,18 +19,11 @@ constexpr double kEase = 0.5;
 // shot; a shot the host never made must not silence a later one.
 constexpr int kSoundPatience = 10;
 
-// The keys an input holds; player 2 turns by the mouse, never by keys.
-game::HeldKeys Keys(uint8_t buttons) {
-  game::HeldKeys keys{};
-  for (const SteeringButton& b : kSteeringButtons) keys.*b.held = (buttons & b.bit) != 0;
-  return keys;
-}
-
 }  // namespace
 
 void ApplyInput(game::TGameform& g, world::Tplayer& p, const Input& input) {
   for (int i = 0; i < input.presses; ++i) combat::NextWeaponOf(p);
-  game::SteerPlayer2(g, p, Keys(input.buttons), input.turn);
+  game::SteerPlayer2(g, p, ToCommand(input));
   p.Move(g);
 }
 

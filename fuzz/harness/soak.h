@@ -27,6 +27,7 @@
 #include "console/interpreter.h"
 #include "fuzz/harness/fuzz_game.h"
 #include "fuzz/harness/invariants.h"
+#include "game/match_frame.h"
 #include "game/world/demo.h"
 #include "game/world/player.h"
 
@@ -248,7 +249,7 @@ class Soak {
       Frame("match");
     }
     ReleaseInput();
-    if (g.GameState == game::gsMatch) app::EndMatch(g);  // as a limit would end it
+    if (g.GameState == game::gsMatch) game::EndMatch(g);  // as a limit would end it
     Frame("statistics");
     if (recording && !OutOfTime()) Replay(demo);
   }
