@@ -2,48 +2,18 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 
 #include "app/command_line.h"
 #include "app/frame_loop.h"
-#include "app/gamepads.h"
-#include "app/pause.h"
+#include "app/loop_step.h"
 #include "app/startup.h"
 #include "game/gameform.h"
-#include "game/world/player.h"
-#include "net/net.h"
 #include "platform/backend.h"
-#include "platform/text_codec.h"
 
 namespace app {
-
-// Key and mouse events go to their handlers; a window close ends the loop.
-void DispatchEvent(TGameform& g, const platform::Event& event) {
-  using Type = platform::Event::Type;
-  switch (event.type) {
-    case Type::KeyDown:
-      FormKeyDown(g, event.key, event.shift);
-      break;
-    case Type::MouseDown:
-      if (!MatchPaused(g) && !net::TakeMouseButton(g, event.button, true))
-        world::ScrMouseDown(g, event.button);
-      break;
-    case Type::MouseUp:
-      if (!net::TakeMouseButton(g, event.button, false)) world::ScrMouseUp(g, event.button);
-      break;
-    case Type::Close:
-      g.RequestQuit();
-      break;
-    case Type::KeyUp:
-      break;
-    case Type::PadDown:
-    case Type::PadAdded:
-    case Type::PadRemoved:
-      HandlePadEvent(g, event);
-      break;
-  }
-}
 
 // A start-up that failed has said why on the console (and so in
 // conlog.txt); a user at a terminal reads it there too.
@@ -62,21 +32,11 @@ std::string ExecutableDir() {
 }
 
 void RunEventLoop(TGameform& g) {
-  uint64_t last_frame = g.backend.NowMs();
+  FramePace pace(FramePace::Kind::kWindow, g.backend.NowMs());
   while (!g.quit_requested) {
-    platform::Event event;
-    while (!g.quit_requested && g.backend.PollEvent(&event)) DispatchEvent(g, event);
-    if (g.quit_requested) break;
-    const uint64_t interval = static_cast<uint64_t>(g.settings.maxfps > 0 ? g.settings.maxfps : 0);
-    const uint64_t now = g.backend.NowMs();
-    // The timer runs only while the window is active; a late event still
-    // advances the game by exactly one frame.
-    if (g.backend.Active() && now - last_frame >= interval) {
-      last_frame = now;
-      TimeTimer(g);
-      continue;
-    }
-    g.backend.WaitUntil(g.backend.Active() ? last_frame + interval : now + 50);
+    if (LoopStep(g, pace) > 0 || g.quit_requested) continue;
+    const uint64_t interval = static_cast<uint64_t>(std::max(g.settings.maxfps, 0));
+    g.backend.WaitUntil(pace.WakeMs(g.backend.NowMs(), interval, g.backend.Active()));
   }
 }
 

@@ -1,15 +1,14 @@
-// The event loop of the real game: events to the handlers, the frame timer,
-// shutdown.
+// The event loop of the real game in a window: loop steps, waits between
+// them, shutdown.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "app/loop_step.h"
+
 namespace game {
 class TGameform;
-}
-namespace platform {
-struct Event;
 }
 
 namespace app {
@@ -22,10 +21,9 @@ struct CommandLine;
 int RunGame(const CommandLine& line, const std::vector<std::string>& args);
 // The folder of the running executable.
 std::string ExecutableDir();
-// Events and timer until the game is asked to quit.
+// Loop steps (app/loop_step.h) until the game is asked to quit, waiting
+// in between for the next frame or for input.
 void RunEventLoop(TGameform& g);
-// One event to its handler: keys, mouse buttons, controllers, the close.
-void DispatchEvent(TGameform& g, const platform::Event& event);
 // Says on standard error why the start-up failed.
 void PrintStartUpFailure(const TGameform& g);
 

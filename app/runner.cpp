@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "app/frame_loop.h"
+#include "app/loop_step.h"
 #include "app/match_screen.h"
 #include "app/startup.h"
 #include "console/interpreter.h"
@@ -19,6 +20,7 @@ namespace app {
 namespace {
 
 constexpr uint64_t kFrameMs = 25;
+constexpr int kVkShift = 16;
 
 std::vector<std::string> SplitWords(const std::string& line) {
   std::vector<std::string> words;
@@ -63,6 +65,8 @@ std::string CheckEvent(const RunEvent& e) {
                (w[2] != "down" && w[2] != "up")) {
       return "expected: mouse left|right down|up";
     }
+  } else if (verb == "focus") {
+    if (!count_is(2) || (w[1] != "lost" && w[1] != "gained")) return "expected: focus lost|gained";
   } else if (verb == "console") {
     if (e.rest.empty()) return "expected: console <text>";
   } else if (verb == "start") {
@@ -111,19 +115,6 @@ bool SetPlayerField(world::Tplayer& p, const std::string& field, int64_t value) 
   return true;
 }
 
-// Starts a match on the named map, as the new-game menu would.
-bool StartOnMap(TGameform& g, const std::string& map_name) {
-  for (size_t i = 0; i < g.menu.MapList.size(); ++i) {
-    if (g.menu.MapList[i] == map_name) {
-      g.menu.MenuItem = 1;
-      g.GameState = game::gsMatch;
-      world::StartMatch(g, static_cast<int>(i));
-      return true;
-    }
-  }
-  return false;
-}
-
 // A networked runner's pace: frames started more than 50 ms after their
 // tick, and the worst lateness.
 std::string ClockFields(const net::RunnerClock& clock) {
@@ -139,37 +130,49 @@ std::string SoundList(const std::vector<std::string>& names) {
   return list + "]";
 }
 
-bool ApplyEvent(TGameform& g, platform::HeadlessBackend& backend, const RunEvent& e,
-                std::ostream& out, int64_t frame, const net::RunnerClock* clock,
-                std::string* error) {
+bool IsInputLine(const RunEvent& e) {
+  return e.words[0] == "key" || e.words[0] == "mouse" || e.words[0] == "focus";
+}
+
+// An input line to the back end's queue, as a window delivers it: key
+// down/up with Shift as held after the key, mouse buttons, mouse travel,
+// focus.  The loop step dispatches it.  shift_held is the script's Shift.
+void QueueInput(platform::HeadlessBackend& backend, const RunEvent& e, bool* shift_held) {
+  using Type = platform::Event::Type;
+  const auto& w = e.words;
+  platform::Event event;
+  if (w[0] == "key") {
+    event.key = std::atoi(w[1].c_str());
+    const bool down = w[2] == "down";
+    if (event.key == kVkShift) *shift_held = down;
+    event.type = down ? Type::KeyDown : Type::KeyUp;
+    event.shift = *shift_held ? platform::kShiftFlag : 0;
+  } else if (w[0] == "focus") {
+    return backend.PushFocus(w[1] == "gained");
+  } else if (w[1] == "move") {
+    return backend.PushMouseTravel(std::atoi(w[2].c_str()));
+  } else {
+    event.type = w[2] == "down" ? Type::MouseDown : Type::MouseUp;
+    event.button = w[1] == "left" ? 1 : 2;
+  }
+  backend.PushEvent(event);
+}
+
+// Applies one of the runner's own verbs; false with *error for one the
+// game cannot take.
+bool ApplyVerb(TGameform& g, platform::HeadlessBackend& backend, const RunEvent& e,
+               std::ostream& out, int64_t frame, const net::RunnerClock* clock,
+               std::string* error) {
   const auto& w = e.words;
   const std::string& verb = w[0];
   auto fail = [&](const std::string& what) {
     *error = "line " + std::to_string(e.line) + ": " + what;
     return false;
   };
-  if (verb == "key") {
-    int vk = std::atoi(w[1].c_str());
-    bool down = w[2] == "down";
-    int shift = backend.KeyDown(16) ? platform::kShiftFlag : 0;
-    backend.SetKey(vk, down);
-    if (down) FormKeyDown(g, vk, shift);
-  } else if (verb == "mouse") {
-    if (w[1] == "move") {
-      backend.MoveMouse(std::atoi(w[2].c_str()));
-    } else {
-      int button = w[1] == "left" ? 1 : 2;
-      const bool down = w[2] == "down";
-      if (net::TakeMouseButton(g, button, down)) return true;
-      if (down)
-        world::ScrMouseDown(g, button);
-      else
-        world::ScrMouseUp(g, button);
-    }
-  } else if (verb == "console") {
+  if (verb == "console") {
     console::ExecuteLine(g, "]" + e.rest);
   } else if (verb == "start") {
-    if (!StartOnMap(g, w[1])) return fail("no map '" + w[1] + "' in the maps folder");
+    if (!StartMatchOnMap(g, w[1])) return fail("no map '" + w[1] + "' in the maps folder");
   } else if (verb == "place" || verb == "set") {
     world::Tplayer* p = g.world.Player(std::atoi(w[1].c_str()));
     if (!p) return fail("no match has started");
@@ -211,6 +214,18 @@ void AppendPlayer(std::ostringstream& json, const world::Tplayer& p) {
 }
 
 }  // namespace
+
+bool StartMatchOnMap(TGameform& g, const std::string& map_name) {
+  for (size_t i = 0; i < g.menu.MapList.size(); ++i) {
+    if (g.menu.MapList[i] == map_name) {
+      g.menu.MenuItem = 1;
+      g.GameState = game::gsMatch;
+      world::StartMatch(g, static_cast<int>(i));
+      return true;
+    }
+  }
+  return false;
+}
 
 bool ParseRunScript(const std::string& text, std::vector<RunEvent>* events, std::string* error) {
   std::istringstream in(text);
@@ -311,10 +326,22 @@ int RunScript(const RunOptions& options, const std::vector<RunEvent>& events, st
   if (end < 0) end = events.empty() ? 0 : events.back().frame + 1;
   size_t next = 0;
   int status = 0;
+  bool shift_held = false;
+  FramePace pace(FramePace::Kind::kEveryStep, backend.NowMs());
+  StepHooks hooks;
+  if (on_frame) hooks.after_frame = [&] { on_frame(g); };
   for (int64_t frame = 0; frame < end && !g.quit_requested; ++frame) {
     if (clock && !clock->WaitForFrame(g, frame)) break;  // the host has gone
     for (; next < events.size() && events[next].frame == frame; ++next) {
-      if (!ApplyEvent(g, backend, events[next], out, frame, clock.get(), error)) {
+      const RunEvent& e = events[next];
+      if (IsInputLine(e)) {
+        QueueInput(backend, e, &shift_held);
+        continue;
+      }
+      // The input lines before a verb reach the game before it.
+      DispatchPendingEvents(g);
+      if (g.quit_requested) break;
+      if (!ApplyVerb(g, backend, e, out, frame, clock.get(), error)) {
         status = 2;
         break;
       }
@@ -322,8 +349,7 @@ int RunScript(const RunOptions& options, const std::vector<RunEvent>& events, st
     }
     if (status != 0 || g.quit_requested) break;
     backend.AdvanceTime(kFrameMs);
-    TimeTimer(g);
-    if (on_frame) on_frame(g);
+    LoopStep(g, pace, hooks);
   }
   FormDestroy(g);
   return status;

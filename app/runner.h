@@ -1,16 +1,22 @@
-// The headless runner: the real game (the same start-up and frame handler)
-// driven by a script of timed events, one frame per timer event without
-// waiting.  End-to-end tests, scenario tests and benchmarks stand on it.
+// The headless runner: the real game (the same start-up and loop step as
+// the window, app/loop_step.h) driven by a script of timed events, one
+// timer frame per step without waiting.  End-to-end tests, scenario tests
+// and benchmarks stand on it.
 //
 // Event lines, by frame number (lines starting with # and blank lines are
 // ignored):
 //   <f> key <vk> down|up          <f> mouse move <dx> <dy>
-//   <f> mouse left|right down|up  <f> console <text>
+//   <f> mouse left|right down|up  <f> focus lost|gained
+//   <f> console <text>
 //   <f> start <map file name>     <f> place <player> <x> <y> <angle>
 //   <f> set <player> <field> <value>   (health, armor, weapon, ammo<k>,
 //                                       owned<k>, quad)
 //   <f> dump                      <f> shot <file.bmp>       <f> quit
 // Events of frame f are applied before frame f runs; frames count from 0.
+// key, mouse and focus lines are input: they become the back end's events
+// and the loop step hands them to the game as a window's (Shift held gives
+// the shift flag; the mouse's dy is not used).  The other verbs are the
+// runner's own and act at once, after the input lines before them.
 #pragma once
 
 #include <cstdint>
@@ -50,6 +56,10 @@ struct RunEvent {
   std::vector<std::string> words;  // after the frame number
   std::string rest;                // text after the verb (for console)
 };
+
+// Starts a match on the named map, as the new-game menu would; false when
+// the maps folder has no such map.
+bool StartMatchOnMap(TGameform& g, const std::string& map_name);
 
 // Parses a script; false with "line N: what is wrong" in *error.
 bool ParseRunScript(const std::string& text, std::vector<RunEvent>* events, std::string* error);

@@ -10,6 +10,7 @@
 #include "app/command_line.h"
 #include "app/event_loop.h"
 #include "app/frame_loop.h"
+#include "app/loop_step.h"
 #include "app/menu_common.h"
 #include "app/startup.h"
 #include "console/config_file.h"
@@ -21,10 +22,6 @@ namespace app {
 
 namespace {
 
-// A late animation frame may run the timer once more to catch up; one
-// further behind (a hidden tab) starts counting afresh.
-constexpr int kMostFramesPerCall = 2;
-constexpr uint64_t kFarBehindMs = 250;
 // How often the settings and the console log are compared with what was
 // last saved (game frames).
 constexpr int kSaveCheckFrames = 40;
@@ -68,13 +65,15 @@ class TimedPresent : public platform::Backend {
 struct Page {
   std::unique_ptr<TimedPresent> backend;
   std::unique_ptr<TGameform> game;
-  uint64_t last_frame_ms = 0;
+  FramePace pace{FramePace::Kind::kPage, 0};
+  StepHooks hooks;  // PageHooks
   int frames_since_check = 0;
   std::vector<std::string> saved_config;
   size_t saved_log_lines = 0;
   // Wall time the timer's frames took, for the page's own measurement.
   uint64_t timed_frames = 0;
   double timed_ms = 0;
+  double frame_start_ms = 0;
 };
 
 Page* page = nullptr;
@@ -95,15 +94,17 @@ void SaveWhatChanged(Page& p) {
   StoreHomeFolder();
 }
 
-void RunTimer(Page& p) {
-  const double start = NowMsPrecise();
-  TimeTimer(*p.game);
-  p.timed_ms += NowMsPrecise() - start;
-  ++p.timed_frames;
-  if (++p.frames_since_check >= kSaveCheckFrames) {
-    p.frames_since_check = 0;
-    SaveWhatChanged(p);
-  }
+// Around each timer frame: its wall time, and now and then a save.
+StepHooks PageHooks(Page& p) {
+  return {[&p] { p.frame_start_ms = NowMsPrecise(); },
+          [&p] {
+            p.timed_ms += NowMsPrecise() - p.frame_start_ms;
+            ++p.timed_frames;
+            if (++p.frames_since_check >= kSaveCheckFrames) {
+              p.frames_since_check = 0;
+              SaveWhatChanged(p);
+            }
+          }};
 }
 
 void Quit(Page& p) {
@@ -113,23 +114,12 @@ void Quit(Page& p) {
   EM_ASM({ Module.kbGameEnded(); });
 }
 
-// One animation frame of the browser: events, then the frame timer at its
-// interval, counted from the previous tick so that 60 animation frames a
-// second give the game its 40.
+// One animation frame of the browser: the loop step every driver runs,
+// paced as a page (app/loop_step.h).
 void AnimationFrame() {
   Page& p = *page;
-  TGameform& g = *p.game;
-  platform::Event event;
-  while (!g.quit_requested && g.backend.PollEvent(&event)) DispatchEvent(g, event);
-  if (g.quit_requested) return Quit(p);
-  const uint64_t interval = static_cast<uint64_t>(std::max(g.settings.maxfps, 0));
-  const uint64_t now = g.backend.NowMs();
-  if (now - p.last_frame_ms > kFarBehindMs) p.last_frame_ms = now - interval;
-  for (int n = 0; n < kMostFramesPerCall && now - p.last_frame_ms >= interval; ++n) {
-    p.last_frame_ms = interval > 0 ? p.last_frame_ms + interval : now;
-    RunTimer(p);
-    if (g.quit_requested) return Quit(p);
-  }
+  LoopStep(*p.game, p.pace, p.hooks);
+  if (p.game->quit_requested) Quit(p);
 }
 
 }  // namespace
@@ -153,7 +143,8 @@ int RunGameInPage(const CommandLine& line, const std::vector<std::string>& args)
   page = new Page;  // lives as long as the page
   page->backend = std::move(backend);
   page->game = std::move(game);
-  page->last_frame_ms = page->game->backend.NowMs();
+  page->pace = FramePace(FramePace::Kind::kPage, page->game->backend.NowMs());
+  page->hooks = PageHooks(*page);
   page->saved_config = console::BuildConfigScript(*page->game);
   page->saved_log_lines = page->game->console.ConsoleLines.size();
   emscripten_set_main_loop(AnimationFrame, 0, false);

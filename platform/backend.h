@@ -90,6 +90,14 @@ class Backend {
 std::unique_ptr<Backend> MakeSdlBackend(int window_scale = 0);
 
 // Headless: no window, no sound; input and time are set by the driver.
+//
+// Input waits in a queue as a window's does: PollEvent takes it oldest
+// first, and only then does a key count as held (or let go), mouse travel
+// count for TakeMouseOffsetX, or a focus change take effect, so that a
+// driver's events reach the game in the order and at the step a window
+// would deliver them.  An entry pushed with a time waits until the clock
+// gets there; WaitUntil wakes early for it, as a window's wait does for
+// input.
 class HeadlessBackend : public Backend {
  public:
   bool InitDisplay(bool, int bits) override {
@@ -101,7 +109,8 @@ class HeadlessBackend : public Backend {
   void Present(const Surface&) override { ++presents_; }
   void SetCaption(const std::string& caption) override { caption_ = caption; }
   bool PollEvent(Event* event) override;
-  bool KeyDown(int vk) const override { return vk > 0 && vk < 256 && keys_[vk]; }
+  // As in a window, no key is held while the back end has no focus.
+  bool KeyDown(int vk) const override { return vk > 0 && vk < 256 && keys_[vk] && active_; }
   bool JoystickState(int) const override { return false; }
   PadState Pad(int slot) const override {
     return slot >= 0 && slot < kPadSlots ? pads_[slot] : PadState();
@@ -115,15 +124,24 @@ class HeadlessBackend : public Backend {
     if (on && !mouse_captured_) mouse_dx_ = 0;
     mouse_captured_ = on;
   }
-  bool Active() const override { return true; }
+  bool Active() const override { return active_; }
   uint64_t NowMs() const override { return now_ms_; }
-  void WaitUntil(uint64_t ms) override {
-    if (ms > now_ms_) now_ms_ = ms;
-  }
+  void WaitUntil(uint64_t ms) override;
   AudioDevice& Audio() override { return audio_; }
 
-  // Driver side.
-  void PushEvent(const Event& event) { queue_.push_back(event); }
+  // Driver side: input through the queue (at_ms: not before that time).
+  void PushEvent(const Event& event, uint64_t at_ms = 0) {
+    queue_.push_back({Pending::kEvent, event, 0, at_ms});
+  }
+  void PushMouseTravel(int dx, uint64_t at_ms = 0) {
+    queue_.push_back({Pending::kTravel, Event(), dx, at_ms});
+  }
+  // Losing the focus lets every key go, as the window's back end does.
+  void PushFocus(bool gained, uint64_t at_ms = 0) {
+    queue_.push_back({Pending::kFocus, Event(), gained ? 1 : 0, at_ms});
+  }
+  // Driver side: held state set at once, for drivers that hold keys or
+  // move the mouse between frames without events.
   void SetKey(int vk, bool down) {
     if (vk > 0 && vk < 256) keys_[vk] = down;
   }
@@ -139,8 +157,15 @@ class HeadlessBackend : public Backend {
   RecordingAudioDevice& Recorder() { return audio_; }
 
  private:
-  std::vector<Event> queue_;
+  struct Pending {
+    enum Kind { kEvent, kTravel, kFocus } kind;
+    Event event;
+    int amount;  // travel in pixels; focus gained 1, lost 0
+    uint64_t at_ms;
+  };
+  std::vector<Pending> queue_;
   bool keys_[256] = {};
+  bool active_ = true;
   int mouse_dx_ = 0;
   bool mouse_captured_ = false;
   PadState pads_[kPadSlots];

@@ -21,6 +21,7 @@
 
 #include "app/event_loop.h"
 #include "app/frame_loop.h"
+#include "app/loop_step.h"
 #include "app/startup.h"
 #include "game/gameform.h"
 #include "game/world/demo.h"
@@ -192,10 +193,11 @@ class FuzzGame {
     return false;
   }
 
-  // One timer event, 25 ms of the headless clock.
+  // One loop step, as the runner takes it: the queued input through the
+  // game's dispatch, then one timer event, 25 ms of the headless clock.
   void Frame() {
     backend.AdvanceTime(25);
-    app::TimeTimer(*game_);
+    app::LoopStep(*game_, pace_);
   }
 
   platform::HeadlessBackend backend;
@@ -204,6 +206,7 @@ class FuzzGame {
   fs::path data_;
   fs::path root_;
   std::unique_ptr<game::TGameform> game_;
+  app::FramePace pace_{app::FramePace::Kind::kEveryStep, 0};
   game::Settings settings_;
   uint16_t keys_[game::kInputStates][game::kKeySlots] = {};
 };

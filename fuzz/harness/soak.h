@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "app/frame_loop.h"
+#include "app/loop_step.h"
 #include "console/interpreter.h"
 #include "fuzz/harness/fuzz_game.h"
 #include "fuzz/harness/invariants.h"
@@ -232,7 +233,7 @@ class Soak {
     g.menu.MapIndex = map;
     g.GameState = game::gsNewGame;
     g.menu.MenuItem = kStartRow;
-    app::FormKeyDown(g, kEnter, 0);
+    Press(kEnter);
     if (g.GameState != game::gsMatch || !g.MatchActive) {
       ++report_.start_failures;
       Fail("no match started on " + MapName());
@@ -255,34 +256,54 @@ class Soak {
   }
 
   // Player 2's keys and mouse, now and then a match key; player 1's keys
-  // change nothing while the bot plays, except its weapon key.
+  // change nothing while the bot plays, except its weapon key.  Queued as a
+  // window's events, for the next frame's loop step to dispatch.
   void RandomInput() {
-    game::TGameform& g = game_.g();
+    platform::HeadlessBackend& backend = game_.backend;
     static constexpr int kKeys[] = {38, 40, 37, 39, 87, 83, 72, 75, 65, 68, 74};
     if (OneIn(6)) {
       const int key = kKeys[Uniform(0, static_cast<int>(std::size(kKeys)) - 1)];
-      const bool down = !game_.backend.KeyDown(key);
-      game_.backend.SetKey(key, down);
-      if (down) app::FormKeyDown(g, key, 0);
+      const bool down = !held_[key];
+      held_[key] = down;
+      PushKey(key, down);
     }
-    if (OneIn(2)) game_.backend.MoveMouse(Uniform(-30, 30));
+    if (OneIn(2)) backend.PushMouseTravel(Uniform(-30, 30));
     if (OneIn(25)) {
-      if (g.MouseFire)
-        world::ScrMouseUp(g, 1);
-      else
-        world::ScrMouseDown(g, 1);
+      mouse_held_ = !mouse_held_;
+      PushMouse(1, mouse_held_);
     }
     if (OneIn(200)) {
-      world::ScrMouseDown(g, 2);
-      world::ScrMouseUp(g, 2);
+      PushMouse(2, true);
+      PushMouse(2, false);
     }
     static constexpr int kMatchKeys[] = {85, 113, 114, 117, 118};  // U, F2, F3, F6, F7
-    if (OneIn(400)) app::FormKeyDown(g, kMatchKeys[Uniform(0, 4)], 0);
+    if (OneIn(400)) {
+      const int key = kMatchKeys[Uniform(0, 4)];
+      PushKey(key, true);
+      PushKey(key, false);
+    }
+  }
+
+  void PushKey(int vk, bool down) {
+    platform::Event e;
+    e.type = down ? platform::Event::Type::KeyDown : platform::Event::Type::KeyUp;
+    e.key = vk;
+    game_.backend.PushEvent(e);
+  }
+  void PushMouse(int button, bool down) {
+    platform::Event e;
+    e.type = down ? platform::Event::Type::MouseDown : platform::Event::Type::MouseUp;
+    e.button = button;
+    game_.backend.PushEvent(e);
   }
 
   void ReleaseInput() {
-    for (int vk = 1; vk < 256; ++vk) game_.backend.SetKey(vk, false);
-    world::ScrMouseUp(game_.g(), 1);
+    for (int vk = 1; vk < 256; ++vk)
+      if (held_[vk]) PushKey(vk, false);
+    std::fill(std::begin(held_), std::end(held_), false);
+    if (mouse_held_) PushMouse(1, false);
+    mouse_held_ = false;
+    app::DispatchPendingEvents(game_.g());
   }
 
   std::string RandomCommand() {
@@ -309,10 +330,11 @@ class Soak {
     return commands[Uniform(0, static_cast<int>(commands.size()) - 1)];
   }
 
-  // Opens the console, types a command key by key, runs it, closes it.
+  // Opens the console, types a command key by key, runs it, closes it: the
+  // presses through the game's dispatch, as a window's.
   void TypeCommand() {
     game::TGameform& g = game_.g();
-    app::FormKeyDown(g, kConsoleKey, 0);
+    Press(kConsoleKey);
     if (g.GameState != game::gsConsole) return;
     for (char c : RandomCommand()) {
       int vk = 0;
@@ -324,13 +346,21 @@ class Soak {
         vk = 32;
       else if (c == '-')
         vk = 189;
-      if (vk) app::FormKeyDown(g, vk, 0);
+      if (vk) Press(vk);
     }
     Frame("console");
-    app::FormKeyDown(g, kEnter, 0);
+    Press(kEnter);
     ++report_.commands;
     Frame("console");
-    app::FormKeyDown(g, kConsoleKey, 0);
+    Press(kConsoleKey);
+  }
+
+  // A key pressed and let go, dispatched at once with whatever was queued
+  // before it; a held key stays held.
+  void Press(int vk) {
+    PushKey(vk, true);
+    if (!held_[vk]) PushKey(vk, false);
+    app::DispatchPendingEvents(game_.g());
   }
 
   // Replays the demo just recorded and checks it read every whole frame of
@@ -362,7 +392,7 @@ class Soak {
     g.settings.fraglimit = g.settings.timelimit = 0;
     g.GameState = game::gsReplayMenu;
     g.menu.MenuItem = kStartRow;
-    app::FormKeyDown(g, kEnter, 0);
+    Press(kEnter);
     ++report_.replays;
     for (int64_t f = 0; f <= frames_in_file + 1 && g.GameState == game::gsMatch; ++f)
       Frame("replay");
@@ -379,6 +409,8 @@ class Soak {
 
   SoakOptions options_;
   FuzzGame game_;
+  bool held_[256] = {};  // the keys RandomInput holds down
+  bool mouse_held_ = false;
   std::mt19937 random_;
   std::chrono::steady_clock::time_point deadline_;
   SoakReport report_;
