@@ -13,6 +13,7 @@
 #include "game/combat/frame_steps.h"
 #include "game/combat/weapons.h"
 #include "game/controls.h"
+#include "game/frame_rate.h"
 #include "game/gameform.h"
 #include "game/world/demo.h"
 #include "game/world/player.h"
@@ -103,7 +104,8 @@ std::string CaptionText(TGameform& g, bool with_clock) {
   static const std::string time = platform::Cp1251("   время: ");
   std::string caption = title;
   if (with_clock)
-    caption += time + Decimal(g.MatchFrames / 2400) + ": " + Decimal((g.MatchFrames % 2400) / 40);
+    caption += time + Decimal(g.MatchFrames / game::kFramesPerMinute) + ": " +
+               Decimal((g.MatchFrames % game::kFramesPerMinute) / game::kFramesPerSecond);
   if (g.settings.showfps == 1) caption += "   (fps:" + std::to_string(g.FrameRate) + ")";
   return caption;
 }
@@ -142,7 +144,7 @@ bool FragLimitReached(TGameform& g) {
 
 bool TimeLimitReached(TGameform& g) {
   const int32_t limit = net::TimeLimit(g);
-  if (limit > 0 && g.MatchFrames >= static_cast<uint64_t>(limit) * 2400) {
+  if (limit > 0 && g.MatchFrames >= static_cast<uint64_t>(limit) * game::kFramesPerMinute) {
     EndMatch(g);
     return true;
   }

@@ -13,6 +13,7 @@
 #include "app/menu_common.h"
 #include "app/startup.h"
 #include "console/config_file.h"
+#include "game/frame_rate.h"
 #include "game/gameform.h"
 #include "game/world/demo.h"
 #include "platform/backend.h"
@@ -27,7 +28,7 @@ constexpr int kMostFramesPerCall = 2;
 constexpr uint64_t kFarBehindMs = 250;
 // How often the settings and the console log are compared with what was
 // last saved (game frames).
-constexpr int kSaveCheckFrames = 40;
+constexpr int kSaveCheckFrames = game::kFramesPerSecond;
 
 double NowMsPrecise() {
   using namespace std::chrono;

@@ -1,6 +1,6 @@
-// Calls from the game up to the floors above it.  The game cannot include
-// the console or network play; they install these when the game starts
-// (console::InstallHooks, net::InstallHooks).  An empty hook does nothing.
+// Calls from the game up to the console.  The game cannot include the
+// console; it installs these when the game starts (console::InstallHooks).
+// An empty hook does nothing.
 #pragma once
 
 #include <string>
@@ -16,10 +16,6 @@ struct Hooks {
   // The same commands leaving no trace on the console: no echo, no history,
   // nothing they print.  A silent replay restart runs its lines this way.
   void (*run_console_line_quietly)(TGameform& g, const std::string& line) = nullptr;
-  // A console command of network play (host, connect, ...), with its
-  // argument lowered and as typed.
-  void (*network_command)(TGameform& g, const std::string& command, const std::string& argument,
-                          const std::string& raw_argument) = nullptr;
 };
 
 }  // namespace game
