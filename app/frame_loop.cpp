@@ -9,6 +9,7 @@
 #include "app/pause.h"
 #include "app/replay_controls.h"
 #include "app/shared_view.h"
+#include "game/frame_rate.h"
 #include "game/gameform.h"
 #include "game/match_frame.h"
 #include "net/net.h"
@@ -48,7 +49,8 @@ std::string CaptionText(TGameform& g, bool with_clock) {
   static const std::string time = platform::Cp1251("   время: ");
   std::string caption = title;
   if (with_clock)
-    caption += time + Decimal(g.MatchFrames / 2400) + ": " + Decimal((g.MatchFrames % 2400) / 40);
+    caption += time + Decimal(g.MatchFrames / game::kFramesPerMinute) + ": " +
+               Decimal((g.MatchFrames % game::kFramesPerMinute) / game::kFramesPerSecond);
   if (g.settings.showfps == 1) caption += "   (fps:" + std::to_string(g.FrameRate) + ")";
   return caption;
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/match_screen.h"
+#include "game/frame_rate.h"
 #include "game/gameform.h"
 
 namespace app {
@@ -81,7 +82,8 @@ void DrawFullScreenTexts(TGameform& g) {
   if (g.settings.showfps == 1) g.canvas.TextOut(0, 460, std::to_string(g.FrameRate));
   g.canvas.TextOut(
       290, 460,
-      std::to_string(g.MatchFrames / 2400) + ": " + std::to_string((g.MatchFrames % 2400) / 40));
+      std::to_string(g.MatchFrames / game::kFramesPerMinute) + ": " +
+          std::to_string((g.MatchFrames % game::kFramesPerMinute) / game::kFramesPerSecond));
 }
 
 }  // namespace app

@@ -1,6 +1,7 @@
 #include "app/pause.h"
 
 #include "app/frame_loop.h"
+#include "game/frame_rate.h"
 #include "game/gameform.h"
 #include "platform/text_codec.h"
 
@@ -12,7 +13,7 @@ constexpr int kVkEscape = 27, kVkF1 = 112, kVkTilde = 192;
 constexpr int kDarkening = 128;  // of 255
 constexpr int kTextSize = 28;
 constexpr platform::ColorRef kTextColor = platform::MakeColor(230, 230, 230);
-constexpr int kStreamStallTicks = 20;  // half a second of 25 ms ticks
+constexpr int kStreamStallTicks = game::kFramesPerSecond / 2;  // half a second
 
 bool LeavesMatchScreen(int key) { return key == kVkEscape || key == kVkF1 || key == kVkTilde; }
 

@@ -8,6 +8,7 @@
 #include "app/match_screen.h"
 #include "app/startup.h"
 #include "console/interpreter.h"
+#include "game/frame_rate.h"
 #include "game/gameform.h"
 #include "game/world/geometry.h"
 #include "game/world/match_start.h"
@@ -19,7 +20,6 @@ namespace app {
 
 namespace {
 
-constexpr uint64_t kFrameMs = 25;
 constexpr int kVkShift = 16;
 
 std::vector<std::string> SplitWords(const std::string& line) {
@@ -348,7 +348,7 @@ int RunScript(const RunOptions& options, const std::vector<RunEvent>& events, st
       if (g.quit_requested) break;
     }
     if (status != 0 || g.quit_requested) break;
-    backend.AdvanceTime(kFrameMs);
+    backend.AdvanceTime(game::kFrameMs);
     LoopStep(g, pace, hooks);
   }
   FormDestroy(g);

@@ -14,6 +14,7 @@
 #include "app/menu_common.h"
 #include "app/startup.h"
 #include "console/config_file.h"
+#include "game/frame_rate.h"
 #include "game/gameform.h"
 #include "game/world/demo.h"
 #include "platform/backend.h"
@@ -24,7 +25,7 @@ namespace {
 
 // How often the settings and the console log are compared with what was
 // last saved (game frames).
-constexpr int kSaveCheckFrames = 40;
+constexpr int kSaveCheckFrames = game::kFramesPerSecond;
 
 double NowMsPrecise() {
   using namespace std::chrono;

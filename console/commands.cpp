@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <stdexcept>
 #include <utility>
 
@@ -34,10 +35,11 @@ enum class Kind {
   kEveryLine,  // runs for every line, whatever its first word
 };
 
-using Action = void (*)(TGameform&, const CommandWords&);
+using Action = CommandAction;
 
 struct Command {
   const char* name = "";
+  const char* help = "";  // kAction; a setting's is its row's
   Kind kind = Kind::kAction;
   const SettingRow* setting = nullptr;  // kSetting
   Action act = nullptr;                 // kAction, kEveryLine
@@ -50,14 +52,15 @@ Command Setting(const SettingRow& row) {
   c.setting = &row;
   return c;
 }
-Command Act(const char* name, Action act) {
+Command Act(const char* name, const char* help, Action act) {
   Command c;
   c.name = name;
+  c.help = help;
   c.act = act;
   return c;
 }
 Command EveryLine(Action act) {
-  Command c = Act("", act);
+  Command c = Act("", "", act);
   c.kind = Kind::kEveryLine;
   return c;
 }
@@ -96,61 +99,31 @@ void CopyTimeLimit(TGameform& g, const CommandWords&) {
 
 const std::vector<Command>& Commands();
 
-// One line a command for `help`, in the table's order.
-constexpr std::pair<const char*, const char*> kMeanings[] = {
-    {"quit", "выйти из игры"},
-    {"bg", "узор фона карты (-1: цвет bgcolor)"},
-    {"p1name", "имя игрока 1"},
-    {"p2name", "имя игрока 2"},
-    {"fraglimit", "фрагов до конца матча (0: без предела)"},
-    {"timelimit", "минут до конца матча (0: без предела)"},
-    {"gameinfo", "показывать жизнь, броню, фраги и патроны (1/0)"},
-    {"p1cross", "прицел игрока 1"},
-    {"p2cross", "прицел игрока 2"},
-    {"showfps", "показывать кадры в секунду (1/0)"},
-    {"msensitivity", "чувствительность мыши, 1-15"},
-    {"ksensitivity", "шаг поворота с клавиатуры, 1-10"},
-    {"giveall", "всё оружие, патроны, жизнь и броню игроку 1 или 2"},
-    {"exec", "выполнить скрипт из файла"},
-    {"sound", "звук (1/0)"},
-    {"bind", "назначить клавише команду: bind КЛАВИША КОМАНДА"},
-    {"p1model", "модель игрока 1"},
-    {"p2model", "модель игрока 2"},
-    {"bgcolor", "цвет фона, RRRGGGBBB"},
-    {"p1bot", "бот играет за игрока 1 (1/0)"},
-    {"stoprecord", "остановить запись реплэя"},
-    {"maxfps", "мс между кадрами таймера"},
-    {"gameinfocolor", "цвет надписей, RRRGGGBBB"},
-    {"cameratype", "камера: 0 - вся карта, 1 - за игроком 2"},
-    {"sharedview", "большие карты - в общем виде (1/0)"},
-    {"hudshadow", "подложка под надписями матча, чтобы читались на любом фоне (1/0)"},
-    {"netaddress", "адрес хоста в сетевом меню"},
-    {"netport", "порт в сетевом меню (0: обычный)"},
-    {"help", "этот список"},
-    {"host", "создать сетевую игру, попросив роутер пробросить порт: host [ПОРТ]"},
-    {"connect", "играть за игрока 2: connect АДРЕС[:ПОРТ]"},
-    {"spectate", "смотреть сетевую игру: spectate АДРЕС[:ПОРТ]"},
-    {"disconnect", "отключиться от сетевой игры"},
-    {"netstatus", "состояние сетевой игры (на сервере - и адрес для друзей)"},
-    {"netlist", "найти игры в локальной сети: netlist [АДРЕС[:ПОРТ]]"},
-};
-
-const char* MeaningOf(const std::string& name) {
-  for (const auto& [command, meaning] : kMeanings)
-    if (name == command) return meaning;
-  return "";
+// The commands of the floors above, in the order they were registered;
+// start-up registers them before any line runs, but several games of one
+// process (the tests) may register from their own threads.
+std::mutex registered_mutex;
+std::vector<Command>& Registered() {
+  static std::vector<Command> commands;
+  return commands;
 }
+
+// The whole table: the console's own commands, then the registered ones.
+// A copy, so that a command may run lines (exec) while another game
+// registers.
+std::vector<Command> AllCommands() {
+  std::vector<Command> all = Commands();
+  std::lock_guard<std::mutex> lock(registered_mutex);
+  all.insert(all.end(), Registered().begin(), Registered().end());
+  return all;
+}
+
+const char* HelpOf(const Command& c) { return c.setting ? c.setting->help : c.help; }
 
 void Help(TGameform& g, const CommandWords&) {
-  for (const Command& c : Commands())
+  for (const Command& c : AllCommands())
     if (c.kind != Kind::kEveryLine)
-      g.AddConsoleLine(std::string(c.name) + " - " + platform::Cp1251(MeaningOf(c.name)));
-}
-
-// Network play lies above the console; its commands arrive through the
-// hook it installs.
-void Network(TGameform& g, const CommandWords& w) {
-  if (g.hooks.network_command) g.hooks.network_command(g, w.first, w.second, w.raw_second);
+      g.AddConsoleLine(std::string(c.name) + " - " + platform::Cp1251(HelpOf(c)));
 }
 
 // The setting rows keep their own order; the actions stand between them
@@ -170,7 +143,7 @@ const std::vector<Command>& Commands() {
       }
       if (last) throw std::logic_error(std::string("no setting row ") + last);
     };
-    t.push_back(Act("quit", Quit));
+    t.push_back(Act("quit", "выйти из игры", Quit));
     // The limit commands set or answer the match value; after every line
     // the menu copy follows it, whatever the line was.
     settings_through("fraglimit");
@@ -178,16 +151,14 @@ const std::vector<Command>& Commands() {
     settings_through("timelimit");
     t.push_back(EveryLine(CopyTimeLimit));
     settings_through("ksensitivity");
-    t.push_back(Act("giveall", GiveAll));
-    t.push_back(Act("exec", Exec));
+    t.push_back(Act("giveall", "всё оружие, патроны, жизнь и броню игроку 1 или 2", GiveAll));
+    t.push_back(Act("exec", "выполнить скрипт из файла", Exec));
     settings_through("sound");
-    t.push_back(Act("bind", BindKey));
+    t.push_back(Act("bind", "назначить клавише команду: bind КЛАВИША КОМАНДА", BindKey));
     settings_through("p1bot");
-    t.push_back(Act("stoprecord", StopRecord));
+    t.push_back(Act("stoprecord", "остановить запись реплэя", StopRecord));
     settings_through(nullptr);
-    t.push_back(Act("help", Help));
-    for (const char* name : {"host", "connect", "spectate", "disconnect", "netstatus", "netlist"})
-      t.push_back(Act(name, Network));
+    t.push_back(Act("help", "этот список", Help));
     return t;
   }();
   return table;
@@ -315,7 +286,22 @@ std::string ColorDigits(uint32_t color) {
 }
 
 void RunCommands(TGameform& g, const CommandWords& words) {
-  for (const Command& c : Commands()) RunCommand(g, c, words);
+  for (const Command& c : AllCommands()) RunCommand(g, c, words);
+}
+
+void RegisterCommand(const char* name, const char* help, CommandAction act) {
+  std::lock_guard<std::mutex> lock(registered_mutex);
+  for (const Command& c : Registered())
+    if (std::strcmp(c.name, name) == 0) return;
+  Registered().push_back(Act(name, help, act));
+}
+
+std::vector<CommandHelp> CommandList() {
+  std::vector<CommandHelp> list;
+  for (const Command& c : AllCommands())
+    if (c.kind != Kind::kEveryLine)
+      list.push_back({c.name, HelpOf(c), c.kind == Kind::kSetting || c.act != nullptr});
+  return list;
 }
 
 std::vector<std::string> SavedSettingLines(TGameform& g) {

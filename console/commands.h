@@ -19,6 +19,23 @@ class TGameform;
 
 namespace console {
 
+using CommandAction = void (*)(game::TGameform& g, const CommandWords& words);
+
+// A command of a floor above the console, added to the end of the table
+// (after `help`) with its help line (source text; `help` shows it in
+// Windows-1251) and its handler.  Network play registers its commands at
+// start-up (net::InstallHooks); a name registered again keeps its first
+// entry.  Registered commands serve every game of the process.
+void RegisterCommand(const char* name, const char* help, CommandAction act);
+
+// A command as `help` lists it, in the table's order.
+struct CommandHelp {
+  std::string name;
+  std::string help;   // source text
+  bool runs = false;  // a setting row or a handler stands behind it
+};
+std::vector<CommandHelp> CommandList();
+
 // Tests every command against the first word, in the table's order, with no
 // early exit; a matching command sets (argument given) or answers (none).
 void RunCommands(game::TGameform& g, const CommandWords& words);

@@ -18,21 +18,6 @@ namespace console {
 
 namespace {
 
-struct SavedBind {
-  int state;
-  const char* action;
-};
-
-// Lines 1..12 of the script, in the order it has always kept them.
-constexpr SavedBind kSavedBinds[] = {
-    {game::kP1Forward, "p1goforward"}, {game::kP1Back, "p1goback"},
-    {game::kP1TurnLeft, "p1turnleft"}, {game::kP1TurnRight, "p1turnright"},
-    {game::kP1Fire, "p1fire"},         {game::kP1ChangeWeapon, "p1changeweapon"},
-    {game::kP2StepLeft, "p2stepleft"}, {game::kP2StepRight, "p2stepright"},
-    {game::kP2Forward, "p2goforward"}, {game::kP2Back, "p2goback"},
-    {game::kP1StepLeft, "p1stepleft"}, {game::kP1StepRight, "p1stepright"},
-};
-
 std::string Joined(const std::vector<std::string>& lines) {
   std::string text;
   for (const std::string& line : lines) text += line + "\r\n";
@@ -57,10 +42,7 @@ void SaveLines(game::TGameform& g, const std::string& relative,
 }  // namespace
 
 std::vector<std::string> BuildConfigScript(game::TGameform& g) {
-  std::vector<std::string> lines;
-  for (const SavedBind& bind : kSavedBinds) {
-    lines.push_back("bind " + KeyName(g.KeyAssignment[bind.state][0]) + " " + bind.action);
-  }
+  std::vector<std::string> lines = SavedBindLines(g);
   for (std::string& line : SavedSettingLines(g)) lines.push_back(std::move(line));
   return lines;
 }

@@ -1,6 +1,7 @@
 // The key-name table, the bind command and the default keys.
 #include "console/keys.h"
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -60,18 +61,20 @@ const std::vector<KeyEntry>& KeyTable() {
 struct ActionEntry {
   const char* name;
   int state;
+  int saved_line;  // its bind line in config.cfg (1..12); 0: never saved
 };
 
 // In the order bind compares them; the turn names of player 2 are second
-// names of its step states (player 2 turns with the mouse).
+// names of its step states (player 2 turns with the mouse), and config.cfg
+// saves those states under their step names.
 constexpr ActionEntry kActions[] = {
-    {"p1turnleft", game::kP1TurnLeft}, {"p1turnright", game::kP1TurnRight},
-    {"p1goforward", game::kP1Forward}, {"p1goback", game::kP1Back},
-    {"p1fire", game::kP1Fire},         {"p1changeweapon", game::kP1ChangeWeapon},
-    {"p2turnleft", game::kP2StepLeft}, {"p2turnright", game::kP2StepRight},
-    {"p2goforward", game::kP2Forward}, {"p2goback", game::kP2Back},
-    {"p1stepleft", game::kP1StepLeft}, {"p1stepright", game::kP1StepRight},
-    {"p2stepleft", game::kP2StepLeft}, {"p2stepright", game::kP2StepRight},
+    {"p1turnleft", game::kP1TurnLeft, 3},  {"p1turnright", game::kP1TurnRight, 4},
+    {"p1goforward", game::kP1Forward, 1},  {"p1goback", game::kP1Back, 2},
+    {"p1fire", game::kP1Fire, 5},          {"p1changeweapon", game::kP1ChangeWeapon, 6},
+    {"p2turnleft", game::kP2StepLeft, 0},  {"p2turnright", game::kP2StepRight, 0},
+    {"p2goforward", game::kP2Forward, 9},  {"p2goback", game::kP2Back, 10},
+    {"p1stepleft", game::kP1StepLeft, 11}, {"p1stepright", game::kP1StepRight, 12},
+    {"p2stepleft", game::kP2StepLeft, 7},  {"p2stepright", game::kP2StepRight, 8},
 };
 
 struct DefaultKey {
@@ -119,6 +122,19 @@ void Bind(game::TGameform& g, const std::string& key_name, const std::string& ac
       g.KeyAssignment[entry.state][0] = static_cast<uint16_t>(KeyCodeByName(name));
     }
   }
+}
+
+std::vector<std::string> SavedBindLines(const game::TGameform& g) {
+  std::vector<const ActionEntry*> saved;
+  for (const ActionEntry& entry : kActions)
+    if (entry.saved_line > 0) saved.push_back(&entry);
+  std::sort(saved.begin(), saved.end(), [](const ActionEntry* a, const ActionEntry* b) {
+    return a->saved_line < b->saved_line;
+  });
+  std::vector<std::string> lines;
+  for (const ActionEntry* entry : saved)
+    lines.push_back("bind " + KeyName(g.KeyAssignment[entry->state][0]) + " " + entry->name);
+  return lines;
 }
 
 void SetDefaultKeys(game::TGameform& g) {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace game {
 class TGameform;
@@ -20,6 +21,9 @@ std::string KeyName(int code);
 int KeyCodeByName(const std::string& name);
 // The bind command: key name (any case) and action name (lowered).
 void Bind(game::TGameform& g, const std::string& key_name, const std::string& action);
+// Lines 1..12 of config.cfg: "bind <key> <action>" for slot 0 of each
+// saved action, in the order the script has always kept them.
+std::vector<std::string> SavedBindLines(const game::TGameform& g);
 // The default KeyAssignment of start-up.
 void SetDefaultKeys(game::TGameform& g);
 

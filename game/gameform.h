@@ -28,6 +28,7 @@
 #include "game/world/models.h"
 #include "game/world/player.h"
 #include "game/world/random.h"
+#include "game/world/random_tables.h"
 #include "paths/paths.h"
 #include "platform/backend.h"
 #include "platform/canvas.h"
@@ -70,9 +71,9 @@ struct WorldState {
   // Respawned objects waiting until the update that replaced them ends.
   std::vector<std::unique_ptr<world::Tplayer>> retired;
   world::RouteRecord routes;
-  uint8_t SpawnTable[101] = {};
-  uint8_t DeathAnimTable[101] = {};
-  uint8_t SpreadTable[101] = {};
+  uint8_t SpawnTable[world::kTableLength] = {};
+  uint8_t DeathAnimTable[world::kTableLength] = {};
+  uint8_t SpreadTable[world::kTableLength] = {};
   int SpawnIndex = 0, DeathAnimIndex = 0, SpreadIndex = 0;
   int32_t Frags1 = 0, Frags2 = 0, Deaths1 = 0, Deaths2 = 0;
   uint8_t Gibbed1 = 0, Gibbed2 = 0;

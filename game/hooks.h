@@ -1,6 +1,7 @@
 // Calls from the game up to the floors above it.  The game cannot include
-// the console or network play; they install these when the game starts
-// (console::InstallHooks, net::InstallHooks).  An empty hook does nothing.
+// the console or network play; the console installs its hooks when the
+// game starts (console::InstallHooks), network play its parts of the match
+// frame when a role starts.  An empty hook does nothing.
 #pragma once
 
 #include <cstdint>
@@ -18,11 +19,6 @@ struct Hooks {
   // The same commands leaving no trace on the console: no echo, no history,
   // nothing they print.  A silent replay restart runs its lines this way.
   void (*run_console_line_quietly)(TGameform& g, const std::string& line) = nullptr;
-  // A console command of network play (host, connect, ...), with its
-  // argument lowered and as typed.
-  void (*network_command)(TGameform& g, const std::string& command, const std::string& argument,
-                          const std::string& raw_argument) = nullptr;
-
   // Network play's parts of the match frame (game/match_frame.h), set by
   // net/ when it starts; each does nothing without network play.
   // Step 1 of a replay: reads the next streamed frame; false when the

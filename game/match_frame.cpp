@@ -4,6 +4,7 @@
 #include "game/bot/bot.h"
 #include "game/combat/frame_steps.h"
 #include "game/combat/weapons.h"
+#include "game/frame_rate.h"
 #include "game/gameform.h"
 #include "game/world/demo.h"
 #include "game/world/player.h"
@@ -108,7 +109,7 @@ bool FragLimitReached(TGameform& g) {
 
 bool TimeLimitReached(TGameform& g) {
   const int32_t limit = TimeLimit(g);
-  if (limit > 0 && g.MatchFrames >= static_cast<uint64_t>(limit) * 2400) {
+  if (limit > 0 && g.MatchFrames >= static_cast<uint64_t>(limit) * kFramesPerMinute) {
     EndMatch(g);
     return true;
   }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "game/frame_rate.h"
 #include "platform/surface.h"
 
 namespace game {
@@ -48,7 +49,7 @@ struct PauseState {
 
 // --- notices ---
 
-constexpr int kNoticeFrames = 120;  // three seconds at 40 frames a second
+constexpr int kNoticeFrames = 3 * kFramesPerSecond;
 
 struct NoticeState {
   std::string text;  // Windows-1251

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <type_traits>
 
+#include "game/frame_rate.h"
 #include "game/gameform.h"
 #include "game/pictures.h"
 
@@ -82,6 +83,10 @@ struct Row : SettingRow {
     answers = false;
     return *this;
   }
+  Row& Help(const char* line) {
+    help = line;
+    return *this;
+  }
 };
 
 Row Named(const char* name, SettingKind kind) {
@@ -140,32 +145,53 @@ Row MapBackground(const char* name) {
 
 const std::vector<SettingRow>& SettingRows() {
   static const std::vector<SettingRow> rows = {
-      MapBackground("bg"),
-      Text("p1name", &S::p1name, "KILLER").Saved(14),
-      Text("p2name", &S::p2name, "ROLLER").Saved(15),
+      MapBackground("bg").Help("узор фона карты (-1: цвет bgcolor)"),
+      Text("p1name", &S::p1name, "KILLER").Saved(14).Help("имя игрока 1"),
+      Text("p2name", &S::p2name, "ROLLER").Saved(15).Help("имя игрока 2"),
       // The limits set or answer the match value; config.cfg keeps the
       // menu's copy, which the console updates after every line.
-      Number<&S::fraglimit>("fraglimit", 0, Fixed<0, 999>).Saved(24, &S::MenuFragLimit),
-      Number<&S::timelimit>("timelimit", 0, Fixed<0, 999>).Saved(25, &S::MenuTimeLimit),
-      OnOff<&S::gameinfo>("gameinfo", 1).Saved(18),
-      Number<&S::p1cross>("p1cross", 0, CrossRange).Saved(19),
-      Number<&S::p2cross>("p2cross", 1, CrossRange).Saved(20),
-      OnOff<&S::showfps>("showfps", 1).Saved(21),
-      Number<&S::msensitivity>("msensitivity", 10, Fixed<1, 15>).Saved(22),
+      Number<&S::fraglimit>("fraglimit", 0, Fixed<0, 999>)
+          .Saved(24, &S::MenuFragLimit)
+          .Help("фрагов до конца матча (0: без предела)"),
+      Number<&S::timelimit>("timelimit", 0, Fixed<0, 999>)
+          .Saved(25, &S::MenuTimeLimit)
+          .Help("минут до конца матча (0: без предела)"),
+      OnOff<&S::gameinfo>("gameinfo", 1)
+          .Saved(18)
+          .Help("показывать жизнь, броню, фраги и патроны (1/0)"),
+      Number<&S::p1cross>("p1cross", 0, CrossRange).Saved(19).Help("прицел игрока 1"),
+      Number<&S::p2cross>("p2cross", 1, CrossRange).Saved(20).Help("прицел игрока 2"),
+      OnOff<&S::showfps>("showfps", 1).Saved(21).Help("показывать кадры в секунду (1/0)"),
+      Number<&S::msensitivity>("msensitivity", 10, Fixed<1, 15>)
+          .Saved(22)
+          .Help("чувствительность мыши, 1-15"),
       // The player 1 menu allows up to 15; the console keeps its own limit.
-      Number<&S::ksensitivity>("ksensitivity", 0, Fixed<1, 10>).Saved(23),
-      OnOff<&S::sound>("sound", 1).After(SwitchSoundDevice),
-      Model<&S::p1model>("p1model", 1, 0).Saved(16),
-      Model<&S::p2model>("p2model", 2, 1).Saved(17),
-      Color("bgcolor", &S::bgcolor, platform::MakeColor(143, 146, 192)).Saved(26),
-      OnOff<&S::p1bot>("p1bot", 0).Saved(13),
-      Number<&S::maxfps>("maxfps", 25, Fixed<0, 99999>).Silent(),
-      Color("gameinfocolor", &S::gameinfocolor, platform::MakeColor(0, 0, 0)).Saved(27),
-      Number<&S::cameratype>("cameratype", 0, Fixed<0, 1>),
-      OnOff<&S::sharedview>("sharedview", 0).Saved(28),
-      OnOff<&S::hudshadow>("hudshadow", 0).Saved(29),
-      Text("netaddress", &S::netaddress, "127.0.0.1").Saved(30),
-      Number<&S::netport>("netport", 0, Fixed<0, 65535>).Saved(31),
+      Number<&S::ksensitivity>("ksensitivity", 0, Fixed<1, 10>)
+          .Saved(23)
+          .Help("шаг поворота с клавиатуры, 1-10"),
+      OnOff<&S::sound>("sound", 1).After(SwitchSoundDevice).Help("звук (1/0)"),
+      Model<&S::p1model>("p1model", 1, 0).Saved(16).Help("модель игрока 1"),
+      Model<&S::p2model>("p2model", 2, 1).Saved(17).Help("модель игрока 2"),
+      Color("bgcolor", &S::bgcolor, platform::MakeColor(143, 146, 192))
+          .Saved(26)
+          .Help("цвет фона, RRRGGGBBB"),
+      OnOff<&S::p1bot>("p1bot", 0).Saved(13).Help("бот играет за игрока 1 (1/0)"),
+      Number<&S::maxfps>("maxfps", kFrameMs, Fixed<0, 99999>)
+          .Silent()
+          .Help("мс между кадрами таймера"),
+      Color("gameinfocolor", &S::gameinfocolor, platform::MakeColor(0, 0, 0))
+          .Saved(27)
+          .Help("цвет надписей, RRRGGGBBB"),
+      Number<&S::cameratype>("cameratype", 0, Fixed<0, 1>)
+          .Help("камера: 0 - вся карта, 1 - за игроком 2"),
+      OnOff<&S::sharedview>("sharedview", 0).Saved(28).Help("большие карты - в общем виде (1/0)"),
+      OnOff<&S::hudshadow>("hudshadow", 0)
+          .Saved(29)
+          .Help("подложка под надписями матча, чтобы читались на любом фоне (1/0)"),
+      Text("netaddress", &S::netaddress, "127.0.0.1").Saved(30).Help("адрес хоста в сетевом меню"),
+      Number<&S::netport>("netport", 0, Fixed<0, 65535>)
+          .Saved(31)
+          .Help("порт в сетевом меню (0: обычный)"),
   };
   return rows;
 }

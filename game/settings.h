@@ -68,6 +68,7 @@ struct SettingRange {
 
 struct SettingRow {
   const char* name = "";
+  const char* help = "";  // what `help` says of it (UTF-8 source text)
   SettingKind kind = SettingKind::kNumber;
 
   // The value: numbers, switches and models (the ModelList index) through

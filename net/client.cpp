@@ -50,9 +50,10 @@ void BeginStream(game::TGameform& g, NetState& s) {
   world::DemoHeader header = s.match->header;
   header.map = s.local_map;
   uint8_t tables[world::kDemoTablesSize];
-  std::copy(s.match->spawn, s.match->spawn + 101, tables);
-  std::copy(s.match->death_anim, s.match->death_anim + 101, tables + 101);
-  std::copy(s.match->spread, s.match->spread + 101, tables + 202);
+  using world::kTableLength;
+  std::copy_n(s.match->spawn, kTableLength, tables + world::kSpawnTable * kTableLength);
+  std::copy_n(s.match->death_anim, kTableLength, tables + world::kDeathAnimTable * kTableLength);
+  std::copy_n(s.match->spread, kTableLength, tables + world::kSpreadTable * kTableLength);
   world::StartStreamReplay(g, header, tables);
   if (g.GameState != game::gsMatch || !g.Replaying) {
     EndClient(g, s, platform::Cp1251("Карта хоста не загружается: ") + s.local_map);

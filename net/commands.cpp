@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "console/commands.h"
 #include "game/gameform.h"
 #include "net/discovery.h"
 #include "net/net.h"
@@ -79,19 +80,35 @@ void ListLanGames(game::TGameform& g, const std::string& raw_address) {
   for (const std::string& line : g.menu.NetLanLines) g.AddConsoleLine(line);
 }
 
+using console::CommandWords;
+
+// Each command once: its name, what `help` says of it, what it does.
+struct NetworkCommand {
+  const char* name;
+  const char* help;
+  console::CommandAction act;
+};
+
+const NetworkCommand kCommands[] = {
+    {"host", "создать сетевую игру, попросив роутер пробросить порт: host [ПОРТ]",
+     [](game::TGameform& g, const CommandWords& w) { HostCommand(g, w.second); }},
+    {"connect", "играть за игрока 2: connect АДРЕС[:ПОРТ]",
+     [](game::TGameform& g, const CommandWords& w) { Join(g, w.raw_second, Role::kPlayer); }},
+    {"spectate", "смотреть сетевую игру: spectate АДРЕС[:ПОРТ]",
+     [](game::TGameform& g, const CommandWords& w) { Join(g, w.raw_second, Role::kSpectator); }},
+    {"disconnect", "отключиться от сетевой игры",
+     [](game::TGameform& g, const CommandWords&) { Disconnect(g); }},
+    {"netstatus", "состояние сетевой игры (на сервере - и адрес для друзей)",
+     [](game::TGameform& g, const CommandWords&) { AddStatusLines(g); }},
+    {"netlist", "найти игры в локальной сети: netlist [АДРЕС[:ПОРТ]]",
+     [](game::TGameform& g, const CommandWords& w) { ListLanGames(g, w.raw_second); }},
+};
+
 }  // namespace
 
-void RunNetworkCommand(game::TGameform& g, const std::string& command, const std::string& argument,
-                       const std::string& raw_argument) {
-  if (command == "host") HostCommand(g, argument);
-  if (command == "connect") Join(g, raw_argument, Role::kPlayer);
-  if (command == "spectate") Join(g, raw_argument, Role::kSpectator);
-  if (command == "disconnect") Disconnect(g);
-  if (command == "netstatus") AddStatusLines(g);
-  if (command == "netlist") ListLanGames(g, raw_argument);
+void InstallHooks(game::TGameform&) {
+  for (const NetworkCommand& c : kCommands) console::RegisterCommand(c.name, c.help, c.act);
 }
-
-void InstallHooks(game::TGameform& g) { g.hooks.network_command = RunNetworkCommand; }
 
 void AddStatusLines(game::TGameform& g) {
   const NetState* s = g.net.get();

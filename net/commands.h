@@ -1,6 +1,6 @@
-// Console commands of network play.  Their names stand in the console's
-// command table with the other commands; the console reaches them through
-// the game's network-command hook, which InstallHooks sets.
+// Console commands of network play: each with its name, help line and
+// handler in one table here, registered into the console's command table at
+// start-up (InstallHooks, called by app::FormCreate).
 //   host [port]                 start hosting (default port kDefaultPort)
 //   connect <address>[:port]    join as player 2
 //   spectate <address>[:port]   join as a spectator
@@ -19,10 +19,8 @@ class TGameform;
 
 namespace net {
 
-// One network command by name; argument lowered, raw_argument as typed.
-void RunNetworkCommand(game::TGameform& g, const std::string& command, const std::string& argument,
-                       const std::string& raw_argument);
-// Makes the game's network-command hook run RunNetworkCommand.
+// Registers the network commands with the console (once a process; later
+// calls change nothing).
 void InstallHooks(game::TGameform& g);
 
 }  // namespace net

@@ -136,9 +136,9 @@ bool MakeHead(game::TGameform& g, NetState& s) {
   head.header.p1model = model(g.settings.p1model);
   head.header.p2model = model(g.settings.p2model);
   head.header.bot = g.settings.p1bot ? 1 : 0;
-  std::copy(g.world.SpawnTable, g.world.SpawnTable + 101, head.spawn);
-  std::copy(g.world.DeathAnimTable, g.world.DeathAnimTable + 101, head.death_anim);
-  std::copy(g.world.SpreadTable, g.world.SpreadTable + 101, head.spread);
+  std::copy_n(g.world.SpawnTable, world::kTableLength, head.spawn);
+  std::copy_n(g.world.DeathAnimTable, world::kTableLength, head.death_anim);
+  std::copy_n(g.world.SpreadTable, world::kTableLength, head.spread);
   head.fraglimit = static_cast<uint16_t>(std::clamp(g.settings.fraglimit, 0, kMaxLimit));
   head.timelimit = static_cast<uint16_t>(std::clamp(g.settings.timelimit, 0, kMaxLimit));
   std::string bytes;

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "game/frame_rate.h"
 #include "net/input_queue.h"
 #include "net/packets.h"
 #include "net/port_forward.h"
@@ -27,7 +28,7 @@ constexpr auto kSilenceLimit = std::chrono::milliseconds(kTimeoutMs);
 constexpr uint32_t kMaxFramesAhead = 8192;
 // The host keeps a match's frames for late spectators, up to this many
 // (three hours of play).
-constexpr size_t kMaxHistoryFrames = 3 * 60 * 60 * 40;
+constexpr size_t kMaxHistoryFrames = 3 * 60 * game::kFramesPerMinute;
 
 enum class NetRole { kHost, kPlayer, kSpectator };
 

@@ -25,27 +25,54 @@ enum Type : uint8_t {
 };
 
 constexpr int kMaxMapName = 150, kMaxPlayerName = 21, kMaxModelName = 50;
-// Entries of the random tables index ten spawn points, three death
-// animations and 31 spread steps.
-constexpr uint8_t kSpawnEntries = 10, kDeathAnimEntries = 3, kSpreadEntries = 31;
 
+// Each message's fields are written once, in a visit function over an
+// Io that is either a Writer (encoding: the checks pass, values are
+// written) or a Reader (decoding: values are read, every check must hold).
+// Both directions thus keep one field order.
 class Writer {
  public:
   explicit Writer(Type type) { out_.push_back(static_cast<char>(type)); }
-  Writer& U8(uint8_t v) {
+  Writer& PutU8(uint8_t v) {
     out_.push_back(static_cast<char>(v));
     return *this;
   }
-  Writer& U16(uint16_t v) { return U8(v & 0xFF).U8(v >> 8); }
-  Writer& U32(uint32_t v) { return U16(v & 0xFFFF).U16(v >> 16); }
-  Writer& Bytes(const void* data, size_t size) {
+  Writer& PutU16(uint16_t v) { return PutU8(v & 0xFF).PutU8(v >> 8); }
+  Writer& PutU32(uint32_t v) { return PutU16(v & 0xFFFF).PutU16(v >> 16); }
+  Writer& PutBytes(const void* data, size_t size) {
     out_.append(static_cast<const char*>(data), size);
     return *this;
   }
-  Writer& Text(const std::string& s, size_t max) {
+
+  bool U8(const uint8_t& v) { return PutU8(v), true; }
+  bool U16(const uint16_t& v) { return PutU16(v), true; }
+  bool U32(const uint32_t& v) { return PutU32(v), true; }
+  bool I16(const int16_t& v) { return U16(static_cast<uint16_t>(v)); }
+  bool Bytes(const uint8_t* data, size_t size) { return PutBytes(data, size), true; }
+  // A length byte and at most `max` characters.
+  bool Text(const std::string& s, size_t max) {
     const size_t n = std::min(s.size(), max);
-    return U8(static_cast<uint8_t>(n)).Bytes(s.data(), n);
+    PutU8(static_cast<uint8_t>(n)).PutBytes(s.data(), n);
+    return true;
   }
+  // A 16-bit length and the bytes.
+  bool Blob16(const std::string& s) {
+    PutU16(static_cast<uint16_t>(s.size())).PutBytes(s.data(), s.size());
+    return true;
+  }
+  // A byte-sized enum, checked by `valid` on the way in.
+  template <class E>
+  bool Enum(const E& v, bool (*)(uint8_t)) {
+    return U8(static_cast<uint8_t>(v));
+  }
+  // A count byte, then each item's fields.
+  template <class T, class Fields>
+  bool List8(const std::vector<T>& items, size_t, Fields fields) {
+    PutU8(static_cast<uint8_t>(items.size()));
+    for (const T& item : items) fields(item);
+    return true;
+  }
+  bool Check(bool) { return true; }
   std::string Done() { return std::move(out_); }
 
  private:
@@ -55,21 +82,27 @@ class Writer {
 class Reader {
  public:
   Reader(const uint8_t* data, size_t size) : data_(data), size_(size) {}
-  bool U8(uint8_t* v) {
+  bool U8(uint8_t& v) {
     if (size_ - at_ < 1) return false;
-    *v = data_[at_++];
+    v = data_[at_++];
     return true;
   }
-  bool U16(uint16_t* v) {
+  bool U16(uint16_t& v) {
     uint8_t lo, hi;
-    if (!U8(&lo) || !U8(&hi)) return false;
-    *v = static_cast<uint16_t>(lo | (hi << 8));
+    if (!U8(lo) || !U8(hi)) return false;
+    v = static_cast<uint16_t>(lo | (hi << 8));
     return true;
   }
-  bool U32(uint32_t* v) {
+  bool U32(uint32_t& v) {
     uint16_t lo, hi;
-    if (!U16(&lo) || !U16(&hi)) return false;
-    *v = lo | (static_cast<uint32_t>(hi) << 16);
+    if (!U16(lo) || !U16(hi)) return false;
+    v = lo | (static_cast<uint32_t>(hi) << 16);
+    return true;
+  }
+  bool I16(int16_t& v) {
+    uint16_t u;
+    if (!U16(u)) return false;
+    v = static_cast<int16_t>(u);
     return true;
   }
   bool Bytes(void* out, size_t n) {
@@ -79,15 +112,39 @@ class Reader {
     return true;
   }
   // A text of at most `max` characters, none of them a control character.
-  bool Text(std::string* s, size_t max) {
+  bool Text(std::string& s, size_t max) {
     uint8_t n;
-    if (!U8(&n) || n > max || size_ - at_ < n) return false;
-    s->assign(reinterpret_cast<const char*>(data_ + at_), n);
+    if (!U8(n) || n > max || size_ - at_ < n) return false;
+    s.assign(reinterpret_cast<const char*>(data_ + at_), n);
     at_ += n;
-    for (unsigned char c : *s)
+    for (unsigned char c : s)
       if (c < 0x20 || c == 0x7F) return false;
     return true;
   }
+  bool Blob16(std::string& s) {
+    uint16_t n;
+    if (!U16(n) || size_ - at_ < n) return false;
+    s.assign(reinterpret_cast<const char*>(data_ + at_), n);
+    at_ += n;
+    return true;
+  }
+  template <class E>
+  bool Enum(E& v, bool (*valid)(uint8_t)) {
+    uint8_t byte;
+    if (!U8(byte) || !valid(byte)) return false;
+    v = static_cast<E>(byte);
+    return true;
+  }
+  template <class T, class Fields>
+  bool List8(std::vector<T>& items, size_t max, Fields fields) {
+    uint8_t count;
+    if (!U8(count) || count > max) return false;
+    items.resize(count);
+    for (T& item : items)
+      if (!fields(item)) return false;
+    return true;
+  }
+  bool Check(bool holds) { return holds; }
   bool AtEnd() const { return at_ == size_; }
 
  private:
@@ -101,59 +158,75 @@ bool ValidRole(uint8_t role) {
          role == static_cast<uint8_t>(Role::kSpectator);
 }
 
-bool TableBelow(const uint8_t* table, uint8_t bound) {
-  for (int i = 0; i < 101; ++i)
-    if (table[i] >= bound) return false;
+bool ValidReason(uint8_t reason) { return reason >= 1 && reason <= 3; }
+
+// --- each message's fields, in wire order, with what a decoded one must hold ---
+// M is the message or the const message: the same function reads and writes.
+
+template <class M>
+struct Tag {};
+
+template <class Io, class M>
+bool Fields(Io& io, M& m, Tag<Hello>) {
+  return io.U16(m.protocol) && io.Text(m.game_version, kMaxVersionText) &&
+         io.Enum(m.role, ValidRole);
+}
+
+template <class Io, class M>
+bool Fields(Io& io, M& m, Tag<Welcome>) {
+  return io.Enum(m.role, ValidRole);
+}
+
+template <class Io, class M>
+bool Fields(Io& io, M& m, Tag<Refuse>) {
+  return io.Enum(m.reason, ValidReason);
+}
+
+template <class Io, class M>
+bool Fields(Io& io, M& m, Tag<MatchStart>) {
+  auto& h = m.header;
+  using world::kTableBound, world::kTableLength, world::TableEntriesBelow;
+  return io.U16(m.match_id) && io.Text(h.map, kMaxMapName) && io.Check(IsSafeMapName(h.map)) &&
+         io.Text(h.p1name, kMaxPlayerName) && io.Text(h.p2name, kMaxPlayerName) &&
+         io.Text(h.p1model, kMaxModelName) && io.Text(h.p2model, kMaxModelName) && io.U8(h.bot) &&
+         io.Check(h.bot <= 1) && io.Bytes(m.spawn, kTableLength) &&
+         io.Bytes(m.death_anim, kTableLength) && io.Bytes(m.spread, kTableLength) &&
+         io.Check(TableEntriesBelow(m.spawn, kTableBound[world::kSpawnTable]) &&
+                  TableEntriesBelow(m.death_anim, kTableBound[world::kDeathAnimTable]) &&
+                  TableEntriesBelow(m.spread, kTableBound[world::kSpreadTable])) &&
+         io.U32(m.map_size) && io.Check(m.map_size >= kMinMapBytes && m.map_size <= kMaxMapBytes) &&
+         io.U32(m.map_crc) && io.U16(m.fraglimit) && io.U16(m.timelimit) &&
+         io.Check(m.fraglimit <= kMaxLimit && m.timelimit <= kMaxLimit);
+}
+
+template <class Io, class M>
+bool Fields(Io& io, M& m, Tag<MapRequest>) {
+  return io.U32(m.map_crc);
+}
+
+template <class Io, class M>
+bool Fields(Io& io, M& m, Tag<MapChunk>) {
+  return io.U32(m.map_crc) && io.U32(m.total) && io.U32(m.offset) && io.Blob16(m.bytes) &&
+         io.Check(m.total >= kMinMapBytes && m.total <= kMaxMapBytes && !m.bytes.empty() &&
+                  m.bytes.size() <= kMapChunkBytes && m.offset < m.total &&
+                  m.bytes.size() <= m.total - m.offset);
+}
+
+template <class Io, class M>
+bool Fields(Io& io, M& m, Tag<Controls>) {
+  auto input_fields = [&io](auto& input) {
+    return io.U8(input.buttons) && io.Check((input.buttons & ~kAllButtons) == 0) &&
+           io.I16(input.turn) && io.Check(input.turn > -360 && input.turn < 360) &&
+           io.U8(input.presses) && io.Check(input.presses <= kMaxPressesPerInput);
+  };
+  return io.U32(m.first_input) && io.List8(m.inputs, kMaxInputsPerPacket, input_fields) &&
+         io.Check(m.first_input <= UINT32_MAX - m.inputs.size()) && io.U16(m.match_id) &&
+         io.U32(m.frames_received);
+}
+
+template <class Io, class M>
+bool Fields(Io&, M&, Tag<KeepAlive>) {
   return true;
-}
-
-// A record as the live game writes it: a weapon that exists and an angle
-// below 360 (the low byte plus 256 when bit 15 of y is set).
-bool ValidRecord(const uint8_t* r) {
-  const bool angle_high = (r[3] & 0x80) != 0;
-  const int angle = r[4] + (angle_high ? 256 : 0);
-  return r[5] < 10 && angle < 360 && r[9] == 0;
-}
-
-std::optional<Message> DecodeHello(Reader& in) {
-  Hello m;
-  uint8_t role;
-  if (!in.U16(&m.protocol) || !in.Text(&m.game_version, kMaxVersionText) || !in.U8(&role) ||
-      !ValidRole(role))
-    return std::nullopt;
-  m.role = static_cast<Role>(role);
-  return m;
-}
-
-std::optional<Message> DecodeWelcome(Reader& in) {
-  uint8_t role;
-  if (!in.U8(&role) || !ValidRole(role)) return std::nullopt;
-  return Welcome{static_cast<Role>(role)};
-}
-
-std::optional<Message> DecodeRefuse(Reader& in) {
-  uint8_t reason;
-  if (!in.U8(&reason) || reason < 1 || reason > 3) return std::nullopt;
-  return Refuse{static_cast<RefuseReason>(reason)};
-}
-
-std::optional<Message> DecodeMatchStart(Reader& in) {
-  MatchStart m;
-  world::DemoHeader& h = m.header;
-  if (!in.U16(&m.match_id) || !in.Text(&h.map, kMaxMapName) || !IsSafeMapName(h.map) ||
-      !in.Text(&h.p1name, kMaxPlayerName) || !in.Text(&h.p2name, kMaxPlayerName) ||
-      !in.Text(&h.p1model, kMaxModelName) || !in.Text(&h.p2model, kMaxModelName) ||
-      !in.U8(&h.bot) || h.bot > 1)
-    return std::nullopt;
-  if (!in.Bytes(m.spawn, 101) || !in.Bytes(m.death_anim, 101) || !in.Bytes(m.spread, 101) ||
-      !TableBelow(m.spawn, kSpawnEntries) || !TableBelow(m.death_anim, kDeathAnimEntries) ||
-      !TableBelow(m.spread, kSpreadEntries))
-    return std::nullopt;
-  if (!in.U32(&m.map_size) || m.map_size < kMinMapBytes || m.map_size > kMaxMapBytes ||
-      !in.U32(&m.map_crc) || !in.U16(&m.fraglimit) || !in.U16(&m.timelimit) ||
-      m.fraglimit > kMaxLimit || m.timelimit > kMaxLimit)
-    return std::nullopt;
-  return m;
 }
 
 // The first frame's applied input in full; each next one as its growth,
@@ -162,21 +235,21 @@ constexpr uint8_t kAppliedInFull = 255;
 
 void WriteApplied(Writer& w, std::optional<uint32_t> previous, uint32_t applied) {
   if (previous && applied - *previous < kAppliedInFull) {
-    w.U8(static_cast<uint8_t>(applied - *previous));
+    w.PutU8(static_cast<uint8_t>(applied - *previous));
     return;
   }
-  if (previous) w.U8(kAppliedInFull);
-  w.U32(applied);
+  if (previous) w.PutU8(kAppliedInFull);
+  w.PutU32(applied);
 }
 
 bool ReadApplied(Reader& in, std::optional<uint32_t> previous, uint32_t* applied) {
   uint8_t growth = kAppliedInFull;
-  if (previous && !in.U8(&growth)) return false;
+  if (previous && !in.U8(growth)) return false;
   if (growth != kAppliedInFull) {
     *applied = *previous + growth;
     return *applied >= *previous;
   }
-  return in.U32(applied) && (!previous || *applied >= *previous);
+  return in.U32(*applied) && (!previous || *applied >= *previous);
 }
 
 // The frames of a packet are much alike: each but the first travels as
@@ -221,9 +294,9 @@ std::optional<Message> DecodeFrames(Reader& in) {
   Frames m;
   uint8_t count;
   uint16_t packed_size;
-  if (!in.U16(&m.match_id) || !in.U32(&m.first) || !in.U32(&m.inputs_received) || !in.U8(&count) ||
+  if (!in.U16(m.match_id) || !in.U32(m.first) || !in.U32(m.inputs_received) || !in.U8(count) ||
       count == 0 || count > kMaxFramesPerPacket || m.first > UINT32_MAX - count ||
-      !in.U16(&packed_size))
+      !in.U16(packed_size))
     return std::nullopt;
   std::string packed(packed_size, '\0');
   if (!in.Bytes(packed.data(), packed.size())) return std::nullopt;
@@ -241,7 +314,8 @@ std::optional<Message> DecodeFrames(Reader& in) {
   }
   for (size_t i = 0; i < count; ++i) {
     const Frame& f = m.frames[i];
-    if (!ValidRecord(f.data()) || !ValidRecord(f.data() + world::kDemoRecordSize) ||
+    if (!world::IsLiveDemoRecord(f.data()) ||
+        !world::IsLiveDemoRecord(f.data() + world::kDemoRecordSize) ||
         !ReadApplied(frames, i == 0 ? std::nullopt : std::optional<uint32_t>(m.applied[i - 1]),
                      &m.applied[i]))
       return std::nullopt;
@@ -250,120 +324,53 @@ std::optional<Message> DecodeFrames(Reader& in) {
   return m;
 }
 
-std::optional<Message> DecodeMapRequest(Reader& in) {
-  MapRequest m;
-  if (!in.U32(&m.map_crc)) return std::nullopt;
-  return m;
+template <class M>
+std::string EncodeMessage(Type type, const M& m) {
+  Writer w(type);
+  Fields(w, m, Tag<M>{});
+  return w.Done();
 }
 
-std::optional<Message> DecodeMapChunk(Reader& in) {
-  MapChunk m;
-  uint16_t length;
-  if (!in.U32(&m.map_crc) || !in.U32(&m.total) || !in.U32(&m.offset) || !in.U16(&length))
-    return std::nullopt;
-  if (m.total < kMinMapBytes || m.total > kMaxMapBytes || length == 0 || length > kMapChunkBytes ||
-      m.offset >= m.total || length > m.total - m.offset)
-    return std::nullopt;
-  m.bytes.resize(length);
-  if (!in.Bytes(m.bytes.data(), length)) return std::nullopt;
-  return m;
-}
-
-std::optional<Message> DecodeControls(Reader& in) {
-  Controls m;
-  uint8_t count;
-  if (!in.U32(&m.first_input) || !in.U8(&count) || count > kMaxInputsPerPacket ||
-      m.first_input > UINT32_MAX - count)
-    return std::nullopt;
-  m.inputs.resize(count);
-  for (Input& input : m.inputs) {
-    uint16_t turn;
-    if (!in.U8(&input.buttons) || (input.buttons & ~kAllButtons) != 0 || !in.U16(&turn) ||
-        !in.U8(&input.presses) || input.presses > kMaxPressesPerInput)
-      return std::nullopt;
-    input.turn = static_cast<int16_t>(turn);
-    if (input.turn <= -360 || input.turn >= 360) return std::nullopt;
-  }
-  if (!in.U16(&m.match_id) || !in.U32(&m.frames_received)) return std::nullopt;
+template <class M>
+std::optional<Message> DecodeMessage(Reader& in) {
+  M m;
+  if (!Fields(in, m, Tag<M>{})) return std::nullopt;
   return m;
 }
 
 }  // namespace
 
-std::string Encode(const Hello& m) {
-  return Writer(kHello)
-      .U16(m.protocol)
-      .Text(m.game_version, kMaxVersionText)
-      .U8(static_cast<uint8_t>(m.role))
-      .Done();
-}
-
-std::string Encode(const Welcome& m) {
-  return Writer(kWelcome).U8(static_cast<uint8_t>(m.role)).Done();
-}
-
-std::string Encode(const Refuse& m) {
-  return Writer(kRefuse).U8(static_cast<uint8_t>(m.reason)).Done();
-}
-
-std::string Encode(const MatchStart& m) {
-  const world::DemoHeader& h = m.header;
-  return Writer(kMatchStart)
-      .U16(m.match_id)
-      .Text(h.map, kMaxMapName)
-      .Text(h.p1name, kMaxPlayerName)
-      .Text(h.p2name, kMaxPlayerName)
-      .Text(h.p1model, kMaxModelName)
-      .Text(h.p2model, kMaxModelName)
-      .U8(h.bot)
-      .Bytes(m.spawn, 101)
-      .Bytes(m.death_anim, 101)
-      .Bytes(m.spread, 101)
-      .U32(m.map_size)
-      .U32(m.map_crc)
-      .U16(m.fraglimit)
-      .U16(m.timelimit)
-      .Done();
-}
+std::string Encode(const Hello& m) { return EncodeMessage(kHello, m); }
+std::string Encode(const Welcome& m) { return EncodeMessage(kWelcome, m); }
+std::string Encode(const Refuse& m) { return EncodeMessage(kRefuse, m); }
+std::string Encode(const MatchStart& m) { return EncodeMessage(kMatchStart, m); }
 
 std::string Encode(const Frames& m) {
   Writer w(kFrames);
-  w.U16(m.match_id).U32(m.first).U32(m.inputs_received).U8(static_cast<uint8_t>(m.frames.size()));
+  w.PutU16(m.match_id)
+      .PutU32(m.first)
+      .PutU32(m.inputs_received)
+      .PutU8(static_cast<uint8_t>(m.frames.size()));
   Writer body(kFrames);  // its type byte is left out
   for (size_t i = 0; i < m.frames.size(); ++i) {
     Frame f = m.frames[i];
     if (i > 0)
       for (size_t b = 0; b < f.size(); ++b) f[b] ^= m.frames[i - 1][b];
-    body.Bytes(f.data(), f.size());
+    body.PutBytes(f.data(), f.size());
   }
   auto applied = [&](size_t i) { return i < m.applied.size() ? m.applied[i] : 0; };
   for (size_t i = 0; i < m.frames.size(); ++i)
     WriteApplied(body, i == 0 ? std::nullopt : std::optional<uint32_t>(applied(i - 1)), applied(i));
   const std::string packed = Deflate(body.Done().substr(1));
-  return w.U16(static_cast<uint16_t>(packed.size())).Bytes(packed.data(), packed.size()).Done();
-}
-
-std::string Encode(const MapRequest& m) { return Writer(kMapRequest).U32(m.map_crc).Done(); }
-
-std::string Encode(const MapChunk& m) {
-  return Writer(kMapChunk)
-      .U32(m.map_crc)
-      .U32(m.total)
-      .U32(m.offset)
-      .U16(static_cast<uint16_t>(m.bytes.size()))
-      .Bytes(m.bytes.data(), m.bytes.size())
+  return w.PutU16(static_cast<uint16_t>(packed.size()))
+      .PutBytes(packed.data(), packed.size())
       .Done();
 }
 
-std::string Encode(const Controls& m) {
-  Writer w(kControls);
-  w.U32(m.first_input).U8(static_cast<uint8_t>(m.inputs.size()));
-  for (const Input& input : m.inputs)
-    w.U8(input.buttons).U16(static_cast<uint16_t>(input.turn)).U8(input.presses);
-  return w.U16(m.match_id).U32(m.frames_received).Done();
-}
-
-std::string Encode(const KeepAlive&) { return Writer(kKeepAlive).Done(); }
+std::string Encode(const MapRequest& m) { return EncodeMessage(kMapRequest, m); }
+std::string Encode(const MapChunk& m) { return EncodeMessage(kMapChunk, m); }
+std::string Encode(const Controls& m) { return EncodeMessage(kControls, m); }
+std::string Encode(const KeepAlive& m) { return EncodeMessage(kKeepAlive, m); }
 
 std::string Encode(const Message& m) {
   return std::visit([](const auto& message) { return Encode(message); }, m);
@@ -379,31 +386,31 @@ std::optional<Message> Decode(const uint8_t* data, size_t size) {
   std::optional<Message> m;
   switch (data[0]) {
     case kHello:
-      m = DecodeHello(in);
+      m = DecodeMessage<Hello>(in);
       break;
     case kWelcome:
-      m = DecodeWelcome(in);
+      m = DecodeMessage<Welcome>(in);
       break;
     case kRefuse:
-      m = DecodeRefuse(in);
+      m = DecodeMessage<Refuse>(in);
       break;
     case kMatchStart:
-      m = DecodeMatchStart(in);
+      m = DecodeMessage<MatchStart>(in);
       break;
     case kFrames:
       m = DecodeFrames(in);
       break;
     case kMapRequest:
-      m = DecodeMapRequest(in);
+      m = DecodeMessage<MapRequest>(in);
       break;
     case kMapChunk:
-      m = DecodeMapChunk(in);
+      m = DecodeMessage<MapChunk>(in);
       break;
     case kControls:
-      m = DecodeControls(in);
+      m = DecodeMessage<Controls>(in);
       break;
     case kKeepAlive:
-      m = KeepAlive{};
+      m = DecodeMessage<KeepAlive>(in);
       break;
     default:
       return std::nullopt;

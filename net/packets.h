@@ -65,7 +65,8 @@ struct Refuse {  // host -> client, then the host disconnects it
 struct MatchStart {
   uint16_t match_id = 0;
   world::DemoHeader header;
-  uint8_t spawn[101] = {}, death_anim[101] = {}, spread[101] = {};
+  uint8_t spawn[world::kTableLength] = {}, death_anim[world::kTableLength] = {},
+          spread[world::kTableLength] = {};
   uint32_t map_size = 0;
   uint32_t map_crc = 0;
   uint16_t fraglimit = 0, timelimit = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <thread>
 
+#include "game/frame_rate.h"
 #include "game/gameform.h"
 #include "net/net.h"
 
@@ -10,7 +11,7 @@ namespace net {
 
 namespace {
 
-constexpr auto kFrame = std::chrono::milliseconds(25);
+constexpr auto kFrame = std::chrono::milliseconds(game::kFrameMs);
 constexpr auto kPollStep = std::chrono::milliseconds(5);
 
 bool Ready(const game::TGameform& g, bool host) { return host ? HasPlayer(g) : IsWelcomed(g); }

@@ -84,8 +84,7 @@ void PlayPain(game::TGameform& g, int victim, int attacker) {
 void Kill(game::TGameform& g, int n, bool mark_gibbed) {
   world::Tplayer& p = *g.world.Player(n);
   p.AnimCounter = 0;
-  g.world.DeathAnimIndex = (g.world.DeathAnimIndex + 1) % 101;
-  p.DeathVariant = g.world.DeathAnimTable[g.world.DeathAnimIndex] + 1;
+  p.DeathVariant = g.world.DeathAnimTable[world::NextTableIndex(g.world.DeathAnimIndex)] + 1;
   p.Alive = 0;
   ++g.world.Deaths(n);
   if (p.Health < kBurstHealth) {

@@ -45,8 +45,7 @@ void TraceOne(game::TGameform& g, int shooter, double d, int damage, bool needs_
 }
 
 double NextSpreadAngle(game::TGameform& g, int angle) {
-  g.world.SpreadIndex = (g.world.SpreadIndex + 1) % 101;
-  int spread = g.world.SpreadTable[g.world.SpreadIndex];
+  int spread = g.world.SpreadTable[world::NextTableIndex(g.world.SpreadIndex)];
   return world::WrapAngleReal(angle + (spread - 15) / 10.0);
 }
 

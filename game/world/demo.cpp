@@ -22,6 +22,10 @@ constexpr int kP1NameField = 155, kP2NameField = 177, kNameMax = 21;
 constexpr int kP1ModelField = 199, kP2ModelField = 250, kModelMax = 50;
 constexpr int kBotField = 301;
 
+// A record: x, y, angle, weapon, health, armor and a spare byte.
+constexpr int kRecordX = 0, kRecordY = 2, kRecordAngle = 4, kRecordWeapon = 5, kRecordHealth = 6,
+              kRecordArmor = 8, kRecordSpare = 9;
+
 void PutText(std::string& out, int offset, const std::string& text, int max_length) {
   const size_t length = std::min(text.size(), static_cast<size_t>(max_length));
   out[offset] = static_cast<char>(length);
@@ -75,24 +79,30 @@ bool DecodeDemoHeader(const uint8_t* data, size_t size, DemoHeader* header) {
 }
 
 void EncodeDemoRecord(const DemoRecord& record, uint8_t out[kDemoRecordSize]) {
-  PutUint16(out, record.x);
-  PutUint16(out + 2, record.y);
-  out[4] = record.angle;
-  out[5] = record.weapon;
-  PutUint16(out + 6, static_cast<uint16_t>(record.health));
-  out[8] = record.armor;
-  out[9] = 0;
+  PutUint16(out + kRecordX, record.x);
+  PutUint16(out + kRecordY, record.y);
+  out[kRecordAngle] = record.angle;
+  out[kRecordWeapon] = record.weapon;
+  PutUint16(out + kRecordHealth, static_cast<uint16_t>(record.health));
+  out[kRecordArmor] = record.armor;
+  out[kRecordSpare] = 0;
 }
 
 DemoRecord DecodeDemoRecord(const uint8_t in[kDemoRecordSize]) {
   DemoRecord record;
-  record.x = GetUint16(in);
-  record.y = GetUint16(in + 2);
-  record.angle = in[4];
-  record.weapon = in[5];
-  record.health = static_cast<int16_t>(GetUint16(in + 6));
-  record.armor = in[8];
+  record.x = GetUint16(in + kRecordX);
+  record.y = GetUint16(in + kRecordY);
+  record.angle = in[kRecordAngle];
+  record.weapon = in[kRecordWeapon];
+  record.health = static_cast<int16_t>(GetUint16(in + kRecordHealth));
+  record.armor = in[kRecordArmor];
   return record;
+}
+
+bool IsLiveDemoRecord(const uint8_t in[kDemoRecordSize]) {
+  const DemoRecord r = DecodeDemoRecord(in);
+  const int angle = r.angle + ((r.y & kAngleHigh) != 0 ? 256 : 0);
+  return r.weapon < kRecordWeapons && angle < 360 && in[kRecordSpare] == 0;
 }
 
 bool IsSafeDemoName(const std::string& name) {
@@ -142,9 +152,8 @@ std::FILE* CreateDemoWithHead(game::TGameform& g, const std::string& name, const
   }
   const std::string bytes = EncodeDemoHeader(header);
   bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-  ok = ok && std::fwrite(spawn, 1, 101, file) == 101;
-  ok = ok && std::fwrite(death_anim, 1, 101, file) == 101;
-  ok = ok && std::fwrite(spread, 1, 101, file) == 101;
+  for (const uint8_t* table : {spawn, death_anim, spread})
+    ok = ok && std::fwrite(table, 1, kTableLength, file) == static_cast<size_t>(kTableLength);
   ok = ok && std::fflush(file) == 0;  // a full disk shows at once
   if (!ok) {
     std::fclose(file);

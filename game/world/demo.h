@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <string>
 
+#include "game/world/random_tables.h"
+
 namespace game {
 class TGameform;
 }
@@ -13,7 +15,7 @@ class TGameform;
 namespace world {
 
 constexpr int kDemoHeaderSize = 336;
-constexpr int kDemoTablesSize = 303;
+constexpr int kDemoTablesSize = kRandomTablesSize;
 constexpr int kDemoRecordSize = 10;
 constexpr int kDemoFrameSize = 2 * kDemoRecordSize;
 
@@ -22,6 +24,10 @@ constexpr uint16_t kEventFragLost = 1 << 12;
 constexpr uint16_t kEventFragGained = 1 << 13;
 constexpr uint16_t kEventFired = 1 << 14;
 constexpr uint16_t kEventWalking = 1 << 15;
+// Bit 15 of a record's y field: 256 is added to the angle byte.
+constexpr uint16_t kAngleHigh = 1 << 15;
+// Weapons a record may name: 0 .. kRecordWeapons - 1.
+constexpr uint8_t kRecordWeapons = 10;
 
 struct DemoHeader {
   std::string map;      // MapList entry, at most 150 characters
@@ -39,6 +45,10 @@ struct DemoRecord {
   uint8_t weapon = 0;
   int16_t health = 100;
   uint8_t armor = 0;
+  bool operator==(const DemoRecord& o) const {
+    return x == o.x && y == o.y && angle == o.angle && weapon == o.weapon && health == o.health &&
+           armor == o.armor;
+  }
 };
 
 // Demo state of one run: the open file, the records of the current frame
@@ -61,6 +71,11 @@ std::string EncodeDemoHeader(const DemoHeader& header);  // 336 bytes
 bool DecodeDemoHeader(const uint8_t* data, size_t size, DemoHeader* header);
 void EncodeDemoRecord(const DemoRecord& record, uint8_t out[kDemoRecordSize]);
 DemoRecord DecodeDemoRecord(const uint8_t in[kDemoRecordSize]);
+// Whether a record's bytes are as the live game writes them: a weapon that
+// exists, an angle below 360 and the spare last byte zero.  A demo file is
+// replayed whatever it holds; a network frame is accepted only when both of
+// its records are.
+bool IsLiveDemoRecord(const uint8_t in[kDemoRecordSize]);
 
 // A recording name that stays a plain file name inside demos/: not empty,
 // no path separators, not "..", no NUL or other control characters.
@@ -80,7 +95,7 @@ bool ReadSelectedDemoHeader(game::TGameform& g, DemoHeader* header);
 // console line; the match goes on.
 void CreateDemoFile(game::TGameform& g);
 // A new file demos/<name>.kdm (a link planted at the name is replaced, not
-// followed) with the head and the three random tables of 101 bytes
+// followed) with the head and the three random tables
 // written and flushed, for a match's recording or a network client's.
 // nullptr when it cannot be made or written, said on the notice line.
 // The name has passed IsSafeDemoName.
@@ -110,7 +125,7 @@ struct ReplayStart {
 // typed in the new-game menu and sets the limits from the menu's.
 void StartReplay(game::TGameform& g, const ReplayStart& start);
 // The same replay start for a match streamed over the network: the header
-// and the three tables (303 bytes) come from the host, not a file.
+// and the three tables (kDemoTablesSize bytes) come from the host, not a file.
 void StartStreamReplay(game::TGameform& g, const DemoHeader& header,
                        const uint8_t tables[kDemoTablesSize]);
 // Match frame step 1 while replaying.  At the end of the file (or inside a

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "game/frame_rate.h"
 #include "game/world/demo.h"
 
 namespace world {
@@ -20,7 +21,7 @@ int64_t DemoFramesOfFile(const std::string& path) {
 
 std::string FramesAsClock(int64_t frames) {
   if (frames < 0) frames = 0;
-  const int64_t seconds = frames / 40;
+  const int64_t seconds = frames / game::kFramesPerSecond;
   const int64_t s = seconds % 60;
   return std::to_string(seconds / 60) + ":" + (s < 10 ? "0" : "") + std::to_string(s);
 }

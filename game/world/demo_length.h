@@ -13,7 +13,7 @@ namespace world {
 int64_t DemoFramesOfSize(uint64_t size);
 // Whole frames in the file at path; -1 when it cannot be read.
 int64_t DemoFramesOfFile(const std::string& path);
-// "m:ss" of a number of frames at 40 a second.
+// "m:ss" of a number of match frames.
 std::string FramesAsClock(int64_t frames);
 
 }  // namespace world

@@ -24,7 +24,6 @@ namespace {
 constexpr uint16_t kEventBits = 0xF000;
 constexpr uint16_t kXBits = 0x0FFF;
 constexpr uint16_t kYBits = 0x7FFF;
-constexpr uint16_t kAngleHigh = 0x8000;
 constexpr size_t kModelLineMax = 59;
 
 // The replay stops at the end of its file: the statistics screen, and the
@@ -80,10 +79,7 @@ bool ReadHeaderAndTables(game::TGameform& g, const std::string& demo) {
   uint8_t data[kDemoHeaderSize + kDemoTablesSize];
   if (std::fread(data, 1, sizeof data, g.demo.file) != sizeof data) return false;
   DecodeDemoHeader(data, kDemoHeaderSize, &g.demo.header);
-  const uint8_t* tables = data + kDemoHeaderSize;
-  std::copy(tables, tables + 101, g.world.SpawnTable);
-  std::copy(tables + 101, tables + 202, g.world.DeathAnimTable);
-  std::copy(tables + 202, tables + 303, g.world.SpreadTable);
+  StoreRandomTables(g.world, data + kDemoHeaderSize);
   return true;
 }
 
@@ -218,9 +214,7 @@ void StartStreamReplay(game::TGameform& g, const DemoHeader& header,
                        const uint8_t tables[kDemoTablesSize]) {
   PrepareReplay(g, /*silent=*/false);
   g.demo.header = header;
-  std::copy(tables, tables + 101, g.world.SpawnTable);
-  std::copy(tables + 101, tables + 202, g.world.DeathAnimTable);
-  std::copy(tables + 202, tables + 303, g.world.SpreadTable);
+  StoreRandomTables(g.world, tables);
   BeginReplay(g, /*silent=*/false);
 }
 

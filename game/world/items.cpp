@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "game/frame_rate.h"
 #include "game/gameform.h"
 #include "game/world/geometry.h"
 #include "game/world/map.h"
@@ -33,23 +34,23 @@ constexpr ItemRule kItemTable[kLastKind + 1] = {
     {Needs::kAlways, 800, "weappu"},
     {Needs::kAlways, 800, "weappu"},
     {Needs::kAlways, 800, "weappu"},
-    {Needs::kAlways, 2400, "weappu"},  // 9 BFG
-    {Needs::kAlways, 800, "ammopu"},   // 10..15 ammunition
+    {Needs::kAlways, game::kFramesPerMinute, "weappu"},  // 9 BFG
+    {Needs::kAlways, 800, "ammopu"},                     // 10..15 ammunition
     {Needs::kAlways, 800, "ammopu"},
     {Needs::kAlways, 800, "ammopu"},
     {Needs::kAlways, 800, "ammopu"},
     {Needs::kAlways, 800, "ammopu"},
     {Needs::kAlways, 800, "ammopu"},
-    {Needs::kAlways, 800, "armor5"},            // 16 armour shard
-    {Needs::kArmorBelow100, 800, "armor25"},    // 17 light armour
-    {Needs::kArmorBelow100, 800, "armor25"},    // 18 medium armour
-    {Needs::kArmorBelow200, 1600, "armor100"},  // 19 heavy armour
-    {Needs::kAlways, 800, "health5"},           // 20 health bonus
-    {Needs::kHealthBelow100, 800, "health10"},  // 21 small health
-    {Needs::kHealthBelow100, 800, "health25"},  // 22 large health
-    {Needs::kHealthBelow250, 1600, "mhealth"},  // 23 mega health
-    {Needs::kAlways, 2400, "qdamage"},          // 24 quad damage
-    {Needs::kAlways, 0, nullptr},               // 25..28 never taken
+    {Needs::kAlways, 800, "armor5"},                      // 16 armour shard
+    {Needs::kArmorBelow100, 800, "armor25"},              // 17 light armour
+    {Needs::kArmorBelow100, 800, "armor25"},              // 18 medium armour
+    {Needs::kArmorBelow200, 1600, "armor100"},            // 19 heavy armour
+    {Needs::kAlways, 800, "health5"},                     // 20 health bonus
+    {Needs::kHealthBelow100, 800, "health10"},            // 21 small health
+    {Needs::kHealthBelow100, 800, "health25"},            // 22 large health
+    {Needs::kHealthBelow250, 1600, "mhealth"},            // 23 mega health
+    {Needs::kAlways, game::kFramesPerMinute, "qdamage"},  // 24 quad damage
+    {Needs::kAlways, 0, nullptr},                         // 25..28 never taken
     {Needs::kAlways, 0, nullptr},
     {Needs::kAlways, 0, nullptr},
     {Needs::kAlways, 0, nullptr},

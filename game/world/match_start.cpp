@@ -23,10 +23,10 @@ namespace {
 
 // Every choice that a replay must repeat is drawn from these tables.
 void MakeRandomTables(game::TGameform& g) {
-  for (int i = 0; i <= 100; ++i) {
-    g.world.SpawnTable[i] = static_cast<uint8_t>(g.Random(10));
-    g.world.DeathAnimTable[i] = static_cast<uint8_t>(g.Random(3));
-    g.world.SpreadTable[i] = static_cast<uint8_t>(g.Random(31));
+  for (int i = 0; i < kTableLength; ++i) {
+    g.world.SpawnTable[i] = static_cast<uint8_t>(g.Random(kTableBound[kSpawnTable]));
+    g.world.DeathAnimTable[i] = static_cast<uint8_t>(g.Random(kTableBound[kDeathAnimTable]));
+    g.world.SpreadTable[i] = static_cast<uint8_t>(g.Random(kTableBound[kSpreadTable]));
   }
 }
 
@@ -85,9 +85,8 @@ void ResetWorld(game::TGameform& g) {
 
 void PlaceStartingPlayers(game::TGameform& g) {
   if (!g.world.map) return;
-  g.world.SpawnIndex = (g.world.SpawnIndex + 1) % 101;
   // Tables may come from a demo file: an entry past the ten points wraps.
-  const int entry = g.world.SpawnTable[g.world.SpawnIndex] % kSpawnPoints;
+  const int entry = g.world.SpawnTable[NextTableIndex(g.world.SpawnIndex)] % kSpawnPoints;
   const SpawnPoint first = g.world.map->SpawnPoints[entry];
   g.world.players[1] = std::make_unique<Tplayer>(g, first.x, first.y, 0, 1);
   MarkSpawn(g, 1);

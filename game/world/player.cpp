@@ -7,6 +7,7 @@
 
 #include "game/bot/bot.h"
 #include "game/combat/weapons.h"
+#include "game/frame_rate.h"
 #include "game/gameform.h"
 #include "game/pictures.h"
 #include "game/world/collision.h"
@@ -17,17 +18,11 @@
 namespace world {
 namespace {
 
-constexpr int kRespawnFrames = 120;  // three seconds dead
+constexpr int kRespawnFrames = 3 * game::kFramesPerSecond;  // dead
 constexpr int kBox = 40;
 
-// Advances a table index as every table user does: before the read.
-int NextIndex(int& index) {
-  index = (index + 1) % 101;
-  return index;
-}
-
 const SpawnPoint& TableSpawnPoint(game::TGameform& g) {
-  const int entry = g.world.SpawnTable[NextIndex(g.world.SpawnIndex)];
+  const int entry = g.world.SpawnTable[NextTableIndex(g.world.SpawnIndex)];
   // Tables come from demo files too; an entry past the ten points wraps.
   return g.world.map->SpawnPoints[entry % kSpawnPoints];
 }
@@ -96,7 +91,7 @@ Tplayer::Tplayer(game::TGameform& g, double px, double py, int angle, int number
       x(px),
       y(py),
       Angle(static_cast<int16_t>(angle)) {
-  DeathVariant = g.world.DeathAnimTable[NextIndex(g.world.DeathAnimIndex)] + 1;
+  DeathVariant = g.world.DeathAnimTable[NextTableIndex(g.world.DeathAnimIndex)] + 1;
   if (number == 1 && g.settings.p1bot) bot::ChooseBotRoute(g, px, py);
 }
 
@@ -198,7 +193,7 @@ SpawnPoint ChooseSpawnPoint(game::TGameform& g, const Tplayer& other) {
   if (!g.world.map) return {};
   // One pass over the table; when every entry touches the other player the
   // point farthest from it is taken instead of searching for ever.
-  for (int tries = 0; tries < 101; ++tries) {
+  for (int tries = 0; tries < kTableLength; ++tries) {
     const SpawnPoint& s = TableSpawnPoint(g);
     if (!TouchesBox(s, other)) return s;
   }

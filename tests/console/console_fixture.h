@@ -14,6 +14,7 @@
 #include "../support/temp_game_dir.h"
 #include "console/interpreter.h"
 #include "game/gameform.h"
+#include "net/commands.h"
 
 namespace console_test {
 
@@ -35,6 +36,7 @@ class ConsoleTest : public ::testing::Test {
     auto game = std::make_unique<game::TGameform>(backend, dir.Root());
     game->console.CommandHistory.push_back(" ");
     game->ModelList = {"a-a", "b-b"};
+    net::InstallHooks(*game);  // start-up's network commands, as `help` lists them
     return game;
   }
 
