@@ -23,6 +23,7 @@
 #include "app/frame_loop.h"
 #include "app/loop_step.h"
 #include "app/startup.h"
+#include "game/frame_rate.h"
 #include "game/gameform.h"
 #include "game/world/demo.h"
 #include "game/world/match_start.h"
@@ -196,7 +197,7 @@ class FuzzGame {
   // One loop step, as the runner takes it: the queued input through the
   // game's dispatch, then one timer event, 25 ms of the headless clock.
   void Frame() {
-    backend.AdvanceTime(25);
+    backend.AdvanceTime(game::kFrameMs);
     app::LoopStep(*game_, pace_);
   }
 
