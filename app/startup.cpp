@@ -1,5 +1,7 @@
 #include "app/startup.h"
 
+#include "app/screens.h"
+
 #include <chrono>
 #include <ctime>
 #include <filesystem>
@@ -135,6 +137,7 @@ void AppendModelPictures(TGameform& g) {
 }  // namespace
 
 bool FormCreate(TGameform& g, const std::vector<std::string>& args) {
+  InstallScreens(g);
   console::InstallHooks(g);
   net::InstallHooks(g);
   for (const std::string& arg : args)

@@ -1,6 +1,7 @@
 // Calls from the game up to the floors above it.  The game cannot include
-// the console or network play; they install these when the game starts
-// (console::InstallHooks, net::InstallHooks).  An empty hook does nothing.
+// the console, network play or the screens; they install these when the
+// game starts (console::InstallHooks, net::InstallHooks,
+// app::InstallScreens).  An empty hook does nothing.
 #pragma once
 
 #include <string>
@@ -20,6 +21,15 @@ struct Hooks {
   // argument lowered and as typed.
   void (*network_command)(TGameform& g, const std::string& command, const std::string& argument,
                           const std::string& raw_argument) = nullptr;
+  // The notice line shows this text (Windows-1251): g.Report, and a silent
+  // replay restart that failed.
+  void (*show_notice)(TGameform& g, const std::string& text_cp1251) = nullptr;
+  // A match or replay starts (ResetWorld): the screens forget what they
+  // kept of the last one.
+  void (*world_reset)(TGameform& g) = nullptr;
+  // Network play ended and sent the game back to the main menu: its cursor
+  // goes to the first item.
+  void (*first_menu_item)(TGameform& g) = nullptr;
 };
 
 }  // namespace game
