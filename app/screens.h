@@ -29,7 +29,7 @@ struct MenuScreenState {
   uint8_t MenuItem = 1;
   uint8_t WaitingForKey = 0;
   uint8_t ShowAdLine = 0;
-  std::string MapTitle;  // of the selected map, Windows-1251
+  std::string MapTitle;              // of the selected map, Windows-1251
   world::DemoHeader SelectedDemo;    // header of the selected demo
   std::string SelectedDemoMapTitle;  // title of its map, when the map is here
   int64_t SelectedDemoFrames = 0;    // its length, from the file size

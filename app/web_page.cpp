@@ -11,6 +11,7 @@
 #include "app/event_loop.h"
 #include "app/frame_loop.h"
 #include "app/menu_common.h"
+#include "app/screens.h"
 #include "app/startup.h"
 #include "console/config_file.h"
 #include "game/gameform.h"
@@ -183,7 +184,7 @@ EMSCRIPTEN_KEEPALIVE int kb_play_demo(const char* name) {
   g.menu.DemoIndex = static_cast<int>(found - g.menu.DemoList.begin());
   app::menu::ReadSelectedDemo(g);
   g.Replaying = 1;
-  g.menu.MenuItem = 1;
+  app::ScreensOf(g).menus.MenuItem = 1;
   world::StartReplay(g, {*found});
   return g.GameState == game::gsMatch;
 }

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "app/frame_loop.h"
+#include "app/screens.h"
 #include "console/interpreter.h"
 #include "fuzz/harness/fuzz_game.h"
 #include "fuzz/harness/invariants.h"
@@ -230,7 +231,7 @@ class Soak {
     // The new-game menu's start row, as a player would choose it.
     g.menu.MapIndex = map;
     g.GameState = game::gsNewGame;
-    g.menu.MenuItem = kStartRow;
+    app::ScreensOf(g).menus.MenuItem = kStartRow;
     app::FormKeyDown(g, kEnter, 0);
     if (g.GameState != game::gsMatch || !g.MatchActive) {
       ++report_.start_failures;
@@ -360,7 +361,7 @@ class Soak {
     g.settings.MenuFragLimit = g.settings.MenuTimeLimit = 0;
     g.settings.fraglimit = g.settings.timelimit = 0;
     g.GameState = game::gsReplayMenu;
-    g.menu.MenuItem = kStartRow;
+    app::ScreensOf(g).menus.MenuItem = kStartRow;
     app::FormKeyDown(g, kEnter, 0);
     ++report_.replays;
     for (int64_t f = 0; f <= frames_in_file + 1 && g.GameState == game::gsMatch; ++f)
