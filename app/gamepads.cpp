@@ -4,6 +4,7 @@
 
 #include "app/frame_loop.h"
 #include "app/pause.h"
+#include "app/screens.h"
 #include "console/keys.h"
 #include "game/combat/weapons.h"
 #include "game/controls.h"
@@ -56,11 +57,11 @@ void HandlePadEvent(TGameform& g, const platform::Event& event) {
   using Type = platform::Event::Type;
   switch (event.type) {
     case Type::PadAdded:
-      g.notice.Show(PadNotice(event.pad, "подключён"));
+      ScreensOf(g).notice.Show(PadNotice(event.pad, "подключён"));
       break;
     case Type::PadRemoved:
       if (event.pad == 1) game::PadFire(g, false);
-      g.notice.Show(PadNotice(event.pad, "отключён"));
+      ScreensOf(g).notice.Show(PadNotice(event.pad, "отключён"));
       break;
     case Type::PadDown:
       if (g.GameState == game::gsMatch) {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/match_screen.h"
+#include "app/screens.h"
 #include "game/frame_rate.h"
 #include "game/gameform.h"
 
@@ -65,12 +66,13 @@ void DrawHud(TGameform& g) {
 }
 
 void DrawSplitNames(TGameform& g) {
-  if (g.settings.cameratype != game::kSharedViewCamera || g.shared_view.views.count != 2) return;
+  if (g.settings.cameratype != game::kSharedViewCamera || ScreensOf(g).shared_view.views.count != 2)
+    return;
   g.canvas.SetFont("courier new ", 7, g.settings.gameinfocolor, false);
   g.canvas.SetBrush(platform::MakeColor(255, 255, 255), /*clear=*/true);
   const std::string* names[] = {&g.settings.p1name, &g.settings.p2name};
   for (int i = 0; i < 2; ++i) {
-    const platform::Rect& half = g.shared_view.views.views[i].screen;
+    const platform::Rect& half = ScreensOf(g).shared_view.views.views[i].screen;
     const int width = g.canvas.TextWidth(*names[i]);
     HudLine(g, (half.left + half.right - width) / 2, kNameTop, *names[i]);
   }

@@ -1,6 +1,7 @@
 // Text styles, row drawing and row selection shared by the menu screens.
 #include "app/menu_common.h"
 
+#include "app/screens.h"
 #include "game/gameform.h"
 #include "platform/text_codec.h"
 
@@ -69,7 +70,7 @@ std::string Entry(const std::vector<std::string>& list, int index) {
 
 void Enter(TGameform& g, uint16_t state, uint8_t item) {
   g.GameState = state;
-  g.menu.MenuItem = item;
+  ScreensOf(g).menus.MenuItem = item;
 }
 
 }  // namespace app::menu

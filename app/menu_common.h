@@ -94,7 +94,7 @@ void NetworkMenuKey(TGameform& g, int key, int shift);
 void DrawStatistics(TGameform& g);
 void StatisticsKey(TGameform& g, int key);
 
-// The selected demo's header into menu.SelectedDemo; an empty header when
+// The selected demo's header into menus.SelectedDemo; an empty header when
 // there is no demo or it cannot be read.
 void ReadSelectedDemo(TGameform& g);
 

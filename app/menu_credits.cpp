@@ -1,5 +1,6 @@
 // The credits: the team behind this game, and now and then an ad line.
 #include "app/menu_common.h"
+#include "app/screens.h"
 #include "game/gameform.h"
 
 namespace app::menu {
@@ -26,7 +27,7 @@ void DrawCredits(TGameform& g) {
   Label(g, 197, 325, "клуб испытателей Клацбоя", kValueColor);
   g.canvas.Release();
 
-  if (g.menu.ShowAdLine) {
+  if (ScreensOf(g).menus.ShowAdLine) {
     UseStyle(g, kValueColor, kAdSize);
     Label(g, 430, 465, "здесь могла бы быть ваша реклама ;)", kValueColor);
   }

@@ -1,6 +1,7 @@
 // The key-binding screen: nineteen rows, of which twelve can take a new key
 // by pressing it.
 #include "app/menu_common.h"
+#include "app/screens.h"
 #include "console/keys.h"
 #include "game/gameform.h"
 
@@ -62,22 +63,22 @@ void DrawKeysScreen(TGameform& g) {
     Label(g, row.label_x, row.y, row.label);
     Value(g, row.y, RowValue(g, row));
   }
-  const KeyRow& selected = Row(g.menu.MenuItem);
-  if (g.menu.MenuItem >= 1 && g.menu.MenuItem <= kRowCount) {
-    Marker(g, selected.y, g.menu.WaitingForKey && selected.settable ? "=" : ">");
+  const KeyRow& selected = Row(ScreensOf(g).menus.MenuItem);
+  if (ScreensOf(g).menus.MenuItem >= 1 && ScreensOf(g).menus.MenuItem <= kRowCount) {
+    Marker(g, selected.y, ScreensOf(g).menus.WaitingForKey && selected.settable ? "=" : ">");
   }
 }
 
 void KeysScreenKey(TGameform& g, int key) {
-  if (g.menu.WaitingForKey) {
+  if (ScreensOf(g).menus.WaitingForKey) {
     // Any key ends the wait, Esc and Enter included: it is the key chosen.
-    g.menu.WaitingForKey = 0;
-    const KeyRow& row = Row(g.menu.MenuItem);
+    ScreensOf(g).menus.WaitingForKey = 0;
+    const KeyRow& row = Row(ScreensOf(g).menus.MenuItem);
     if (row.settable) g.KeyAssignment[row.state][0] = static_cast<uint16_t>(key);
     return;
   }
-  if (MoveSelection(g.menu.MenuItem, key, kRowCount)) return;
-  if (key == kKeyEnter) g.menu.WaitingForKey = 1;
+  if (MoveSelection(ScreensOf(g).menus.MenuItem, key, kRowCount)) return;
+  if (key == kKeyEnter) ScreensOf(g).menus.WaitingForKey = 1;
   if (key == kKeyEsc) Enter(g, game::gsOptions, 3);
 }
 

@@ -2,6 +2,7 @@
 // picture, the about and contact lines.
 #include "app/menu_common.h"
 #include "app/menus.h"
+#include "app/screens.h"
 #include "game/gameform.h"
 #include "game/pictures.h"
 #include "game/world/demo.h"
@@ -27,7 +28,7 @@ void DrawPicture(TGameform& g, game::PictureNumber number, int x, int y) {
 void DrawMainMenu(TGameform& g) {
   g.surface.Fill(0);
   DrawPicture(g, game::kMainMenu, 200, 150);
-  DrawPicture(g, game::kMenuMarker, 241, 153 + 30 * (g.menu.MenuItem - 1));
+  DrawPicture(g, game::kMenuMarker, 241, 153 + 30 * (ScreensOf(g).menus.MenuItem - 1));
   UseStyle(g, kAboutColor);
   Text(g, 175, 440, kAboutColor,
        platform::Cp1251("КЛАЦБОЙ, v0.03beta") + "    " + platform::Cp1251("команда Клацбой"));
@@ -36,7 +37,7 @@ void DrawMainMenu(TGameform& g) {
 
 void MainMenuKey(TGameform& g, int key) {
   if (key == kKeyUp || key == kKeyDown) {
-    MoveSelection(g.menu.MenuItem, key, kRows);
+    MoveSelection(ScreensOf(g).menus.MenuItem, key, kRows);
     return;
   }
   if (key == kKeyEsc) {
@@ -44,7 +45,7 @@ void MainMenuKey(TGameform& g, int key) {
     return;
   }
   if (key != kKeyEnter) return;
-  switch (g.menu.MenuItem) {
+  switch (ScreensOf(g).menus.MenuItem) {
     case kRowNewGame:
       Enter(g, game::gsNewGame, 1);
       ReadSelectedMapTitle(g);

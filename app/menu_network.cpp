@@ -8,6 +8,7 @@
 #include "app/console_page.h"
 #include "app/menu_common.h"
 #include "app/menus.h"
+#include "app/screens.h"
 #include "game/gameform.h"
 #include "net/discovery.h"
 #include "net/net.h"
@@ -42,7 +43,7 @@ int32_t Port(const TGameform& g) {
 
 std::string StatusText(const TGameform& g) {
   const net::NetState* s = g.net.get();
-  if (!s && !g.menu.NetMessage.empty()) return g.menu.NetMessage;
+  if (!s && !ScreensOf(g).menus.NetMessage.empty()) return ScreensOf(g).menus.NetMessage;
   if (!s)
     return net::NetworkPlayBuiltIn() ? platform::Cp1251("нет соединения")
                                      : net::NoNetworkPlayText();
@@ -86,11 +87,11 @@ void EditPort(int key, int32_t& port) {
 void Create(TGameform& g) {
   std::string error;
   if (!net::StartHost(g, static_cast<uint16_t>(Port(g)), &error)) {
-    g.menu.NetMessage = error;
+    ScreensOf(g).menus.NetMessage = error;
     g.AddConsoleLine(error);
     return;
   }
-  g.menu.NetMessage.clear();
+  ScreensOf(g).menus.NetMessage.clear();
   Enter(g, game::gsNewGame, 1);  // the map and the limits, then "старт"
   ReadSelectedMapTitle(g);
 }
@@ -101,17 +102,17 @@ void Join(TGameform& g, net::Role role) {
   const std::string& typed = g.settings.netaddress;
   const bool has_port = typed.find(':') != std::string::npos;
   if (!net::ParseAddress(typed, &address, &port)) {
-    g.menu.NetMessage = platform::Cp1251("неверный адрес");
+    ScreensOf(g).menus.NetMessage = platform::Cp1251("неверный адрес");
     return;
   }
   if (!has_port) port = static_cast<uint16_t>(Port(g));
   std::string error;
   if (!net::StartClient(g, address, port, role, &error)) {
-    g.menu.NetMessage = error;
+    ScreensOf(g).menus.NetMessage = error;
     g.AddConsoleLine(error);
     return;
   }
-  g.menu.NetMessage.clear();
+  ScreensOf(g).menus.NetMessage.clear();
 }
 
 int Rows(const TGameform& g) { return kRows + static_cast<int>(g.menu.NetLanLines.size()); }
@@ -125,7 +126,7 @@ int RowY(int row) {
 void Pick(TGameform& g, size_t game) {
   if (game >= g.menu.NetLanAddresses.size()) return;
   g.settings.netaddress = g.menu.NetLanAddresses[game];
-  g.menu.MenuItem = kJoin;
+  ScreensOf(g).menus.MenuItem = kJoin;
 }
 
 }  // namespace
@@ -152,16 +153,16 @@ void DrawNetworkMenu(TGameform& g) {
   Text(g, 200, kFriendsY, kAboutColor, net::FriendsAddressLine(g));
   for (size_t i = 0; i < g.menu.NetLanLines.size(); ++i)
     Text(g, 200, RowY(kRows + 1 + static_cast<int>(i)), kValueColor, g.menu.NetLanLines[i]);
-  Marker(g, RowY(g.menu.MenuItem));
+  Marker(g, RowY(ScreensOf(g).menus.MenuItem));
 }
 
 void NetworkMenuKey(TGameform& g, int key, int shift) {
-  if (MoveSelection(g.menu.MenuItem, key, Rows(g))) return;
+  if (MoveSelection(ScreensOf(g).menus.MenuItem, key, Rows(g))) return;
   if (key == kKeyEsc) {
     Enter(g, game::gsMainMenu, 2);
     return;
   }
-  switch (g.menu.MenuItem) {
+  switch (ScreensOf(g).menus.MenuItem) {
     case kAddress:
       EditAddress(g.settings.netaddress, key, shift);
       break;
@@ -186,10 +187,11 @@ void NetworkMenuKey(TGameform& g, int key, int shift) {
     case kSearch:
       if (key == kKeyEnter) net::SearchLan(g, static_cast<uint16_t>(Port(g)));
       if (key == kKeyEnter && g.menu.NetLanLines.empty())
-        g.menu.NetMessage = platform::Cp1251("в локальной сети игр нет");
+        ScreensOf(g).menus.NetMessage = platform::Cp1251("в локальной сети игр нет");
       break;
     default:
-      if (key == kKeyEnter && g.menu.MenuItem > kRows) Pick(g, g.menu.MenuItem - kRows - 1);
+      if (key == kKeyEnter && ScreensOf(g).menus.MenuItem > kRows)
+        Pick(g, ScreensOf(g).menus.MenuItem - kRows - 1);
       break;
   }
 }

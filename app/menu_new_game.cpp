@@ -3,6 +3,7 @@
 #include "app/console_page.h"
 #include "app/menu_common.h"
 #include "app/menus.h"
+#include "app/screens.h"
 #include "game/gameform.h"
 #include "game/world/match_start.h"
 #include "platform/text_codec.h"
@@ -57,18 +58,18 @@ void DrawNewGameMenu(TGameform& g) {
   Label(g, 270, kRowY[kPlayer2], "игрок 2", kValueColor);
   Label(g, 279, kRowY[kStart], "старт", kValueColor);
 
-  Value(g, kRowY[kMap], g.menu.MapTitle);
+  Value(g, kRowY[kMap], ScreensOf(g).menus.MapTitle);
   Value(g, 184, platform::FileNameForDisplay(Entry(g.menu.MapList, g.menu.MapIndex)));
   Value(g, kRowY[kTimeLimit], std::to_string(g.settings.MenuTimeLimit));
   Value(g, kRowY[kFragLimit], std::to_string(g.settings.MenuFragLimit));
   const std::string& name = g.menu.RecordDemoName;
   Value(g, kRowY[kRecording], name.empty() ? platform::Cp1251("нет") : name + ".kdm");
-  Marker(g, ListMenuMarkerY(g.menu.MenuItem));
+  Marker(g, ListMenuMarkerY(ScreensOf(g).menus.MenuItem));
 }
 
 void NewGameMenuKey(TGameform& g, int key, int shift) {
-  if (MoveSelection(g.menu.MenuItem, key, kRows)) return;
-  switch (g.menu.MenuItem) {
+  if (MoveSelection(ScreensOf(g).menus.MenuItem, key, kRows)) return;
+  switch (ScreensOf(g).menus.MenuItem) {
     case kMap:
       SelectMap(g, key);
       break;

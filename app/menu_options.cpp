@@ -1,6 +1,7 @@
 // The options menu: frame-rate display, full screen, the way to the
 // key-binding screen, the shared view for big maps and the HUD's backing.
 #include "app/menu_common.h"
+#include "app/screens.h"
 #include "game/gameform.h"
 
 namespace app::menu {
@@ -33,13 +34,13 @@ void DrawOptionsMenu(TGameform& g) {
   Value(g, kRowY[kSharedView], YesNo(g.settings.sharedview != 0));
   Label(g, 197, kRowY[kHudShadow], "подложка под надписи");
   Value(g, kRowY[kHudShadow], YesNo(g.settings.hudshadow != 0));
-  const int row = g.menu.MenuItem;
+  const int row = ScreensOf(g).menus.MenuItem;
   if (row >= kShowFps && row <= kHudShadow) Marker(g, kRowY[row]);
 }
 
 void OptionsMenuKey(TGameform& g, int key) {
-  if (MoveSelection(g.menu.MenuItem, key, kRows)) return;
-  switch (g.menu.MenuItem) {
+  if (MoveSelection(ScreensOf(g).menus.MenuItem, key, kRows)) return;
+  switch (ScreensOf(g).menus.MenuItem) {
     case kShowFps:
       if (key == kKeyLeft) g.settings.showfps = 1;
       if (key == kKeyRight) g.settings.showfps = 0;

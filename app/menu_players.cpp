@@ -4,6 +4,7 @@
 
 #include "app/console_page.h"
 #include "app/menu_common.h"
+#include "app/screens.h"
 #include "game/gameform.h"
 #include "game/world/models.h"
 #include "platform/draw.h"
@@ -102,7 +103,7 @@ void DrawPlayerMenu(TGameform& g, int player) {
   Value(g, kRowY[kSensitivity], std::to_string(f.sensitivity));
   Value(g, kRowY[kModel], platform::FileNameForDisplay(Entry(g.ModelList, f.model)));
   if (player == 1) Value(g, kRowY[kBot], YesNo(g.settings.p1bot != 0));
-  Marker(g, 150 + 20 * g.menu.MenuItem);
+  Marker(g, 150 + 20 * ScreensOf(g).menus.MenuItem);
   g.canvas.Release();
 
   DrawModelPreview(g, player);
@@ -110,8 +111,8 @@ void DrawPlayerMenu(TGameform& g, int player) {
 
 void PlayerMenuKey(TGameform& g, int player, int key, int shift) {
   const PlayerFields f = Fields(g, player);
-  if (MoveSelection(g.menu.MenuItem, key, Rows(player))) return;
-  switch (g.menu.MenuItem) {
+  if (MoveSelection(ScreensOf(g).menus.MenuItem, key, Rows(player))) return;
+  switch (ScreensOf(g).menus.MenuItem) {
     case kName:
       if (f.name.size() <= kMaxNameBeforeTyping || key == kKeyBackspace) {
         app::TypeKey(key, shift, f.name);

@@ -1,5 +1,6 @@
 // The replay menu: choose a demo, see its header, start the replay.
 #include "app/menu_common.h"
+#include "app/screens.h"
 #include "game/gameform.h"
 #include "game/world/demo.h"
 #include "game/world/demo_length.h"
@@ -28,16 +29,17 @@ void Centered(TGameform& g, int y, const std::string& cp1251) {
 
 void DrawDemoSummary(TGameform& g) {
   if (Entry(g.menu.DemoList, g.menu.DemoIndex).empty()) return;
-  const world::DemoHeader& header = g.menu.SelectedDemo;
+  const world::DemoHeader& header = ScreensOf(g).menus.SelectedDemo;
   g.surface.FillRectBlend({kSummaryLeft, kSummaryTop, kSummaryRight, kSummaryBottom}, kBoxColor,
                           48);
   g.canvas.Release();
   UseStyle(g, kValueColor);
-  const std::string& title = g.menu.SelectedDemoMapTitle;
+  const std::string& title = ScreensOf(g).menus.SelectedDemoMapTitle;
   Centered(g, kSummaryTop + 8, title.empty() ? header.map : title);
   Centered(g, kSummaryTop + 28, header.p1name + platform::Cp1251("  против  ") + header.p2name);
-  Centered(g, kSummaryTop + 48,
-           platform::Cp1251("длина ") + world::FramesAsClock(g.menu.SelectedDemoFrames));
+  Centered(
+      g, kSummaryTop + 48,
+      platform::Cp1251("длина ") + world::FramesAsClock(ScreensOf(g).menus.SelectedDemoFrames));
 }
 
 }  // namespace
@@ -52,7 +54,7 @@ void DrawReplayMenu(TGameform& g) {
   Label(g, 215, 265, "модель игрока 1");
   Label(g, 215, 285, "модель игрока 2");
 
-  const world::DemoHeader& header = g.menu.SelectedDemo;
+  const world::DemoHeader& header = ScreensOf(g).menus.SelectedDemo;
   Value(g, 170, platform::FileNameForDisplay(Entry(g.menu.DemoList, g.menu.DemoIndex)));
   Value(g, 205, header.map);
   Value(g, 225, header.p1name);
@@ -60,17 +62,17 @@ void DrawReplayMenu(TGameform& g) {
   Value(g, 265, header.p1model);
   Value(g, 285, header.p2model);
   Label(g, 279, 305, "старт", kValueColor);
-  Marker(g, ListMenuMarkerY(g.menu.MenuItem));
+  Marker(g, ListMenuMarkerY(ScreensOf(g).menus.MenuItem));
   DrawDemoSummary(g);
 }
 
 void ReplayMenuKey(TGameform& g, int key) {
-  if (MoveSelection(g.menu.MenuItem, key, kRows)) return;
-  if (g.menu.MenuItem == kRowDemo) SelectDemo(g, key);
+  if (MoveSelection(ScreensOf(g).menus.MenuItem, key, kRows)) return;
+  if (ScreensOf(g).menus.MenuItem == kRowDemo) SelectDemo(g, key);
   const std::string demo = Entry(g.menu.DemoList, g.menu.DemoIndex);
-  if (key == kKeyEnter && g.menu.MenuItem == kRowStart && !demo.empty()) {
+  if (key == kKeyEnter && ScreensOf(g).menus.MenuItem == kRowStart && !demo.empty()) {
     g.Replaying = 1;
-    g.menu.MenuItem = 1;
+    ScreensOf(g).menus.MenuItem = 1;
     world::StartReplay(g, {demo});  // it switches to the match, or back to the main menu
     return;
   }

@@ -6,6 +6,7 @@
 
 #include "app/frame_loop.h"
 #include "app/menu_common.h"
+#include "app/screens.h"
 #include "game/gameform.h"
 #include "game/world/demo.h"
 #include "game/world/demo_length.h"
@@ -100,7 +101,7 @@ void TypeDigit(int key, int& number) {
 void ReadSelectedMapTitle(TGameform& g) {
   const std::string entry = menu::Entry(g.menu.MapList, g.menu.MapIndex);
   if (entry.empty()) return;  // no map: the title stays as it was
-  g.menu.MapTitle = world::ReadMapTitle(g.DataPath("maps/" + entry));
+  ScreensOf(g).menus.MapTitle = world::ReadMapTitle(g.DataPath("maps/" + entry));
 }
 
 namespace menu {
@@ -111,12 +112,12 @@ void ReadSelectedDemo(TGameform& g) {
       !world::ReadSelectedDemoHeader(g, &header)) {
     header = world::DemoHeader();
   }
-  g.menu.SelectedDemo = header;
-  g.menu.SelectedDemoFrames =
+  ScreensOf(g).menus.SelectedDemo = header;
+  ScreensOf(g).menus.SelectedDemoFrames =
       std::max<int64_t>(world::DemoFramesOfFile(world::SelectedDemoPath(g)), 0);
-  g.menu.SelectedDemoMapTitle = world::IsSafeDemoName(header.map)
-                                    ? world::ReadMapTitle(g.DataPath("maps/" + header.map))
-                                    : "";
+  ScreensOf(g).menus.SelectedDemoMapTitle =
+      world::IsSafeDemoName(header.map) ? world::ReadMapTitle(g.DataPath("maps/" + header.map))
+                                        : "";
 }
 
 }  // namespace menu

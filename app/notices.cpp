@@ -1,5 +1,6 @@
 #include "app/notices.h"
 
+#include "app/screens.h"
 #include "game/gameform.h"
 
 namespace app {
@@ -13,7 +14,7 @@ constexpr platform::ColorRef kTextColor = platform::MakeColor(240, 230, 140);
 }  // namespace
 
 void DrawNotice(TGameform& g) {
-  game::NoticeState& n = g.notice;
+  app::NoticeState& n = ScreensOf(g).notice;
   if (n.frames_left <= 0) return;
   --n.frames_left;
   platform::Canvas& c = g.canvas;

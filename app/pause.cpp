@@ -1,6 +1,7 @@
 #include "app/pause.h"
 
 #include "app/frame_loop.h"
+#include "app/screens.h"
 #include "game/frame_rate.h"
 #include "game/gameform.h"
 #include "platform/text_codec.h"
@@ -18,13 +19,13 @@ constexpr int kStreamStallTicks = game::kFramesPerSecond / 2;  // half a second
 bool LeavesMatchScreen(int key) { return key == kVkEscape || key == kVkF1 || key == kVkTilde; }
 
 void Resume(TGameform& g) {
-  g.pause.paused = false;
+  ScreensOf(g).pause.paused = false;
   g.backend.TakeMouseOffsetX();  // travel made while paused turns nobody
 }
 
 // The frozen frame darkened, with a word in the middle.
 void DrawFrozen(TGameform& g, const char* utf8) {
-  g.surface = g.pause.frozen;
+  g.surface = ScreensOf(g).pause.frozen;
   g.surface.FillRectBlend({0, 0, g.surface.Width(), g.surface.Height()},
                           platform::MakeColor(0, 0, 0), kDarkening);
   platform::Canvas& c = g.canvas;
@@ -39,23 +40,23 @@ void DrawFrozen(TGameform& g, const char* utf8) {
 
 bool HandlePauseKey(TGameform& g, int key) {
   if (key == kVkPause && !g.Replaying) {
-    if (g.pause.paused) {
+    if (ScreensOf(g).pause.paused) {
       Resume(g);
     } else {
-      g.pause.paused = true;
-      g.pause.frozen = g.surface;  // the last match frame
+      ScreensOf(g).pause.paused = true;
+      ScreensOf(g).pause.frozen = g.surface;  // the last match frame
     }
     return true;
   }
-  if (!g.pause.paused) return false;
+  if (!ScreensOf(g).pause.paused) return false;
   if (!LeavesMatchScreen(key)) return true;
   Resume(g);
   return false;
 }
 
 bool DrawPausedMatch(TGameform& g) {
-  if (!g.pause.paused) return false;
-  if (g.Replaying || g.pause.frozen.Width() != g.surface.Width()) {
+  if (!ScreensOf(g).pause.paused) return false;
+  if (g.Replaying || ScreensOf(g).pause.frozen.Width() != g.surface.Width()) {
     Resume(g);  // a replay runs under its own controls
     return false;
   }
@@ -64,17 +65,19 @@ bool DrawPausedMatch(TGameform& g) {
 }
 
 void TrackStreamStall(TGameform& g, int frames_to_play) {
-  if (frames_to_play > 0 || g.pause.idle_stream_match != g.MatchSerial) {
-    g.pause.idle_stream_match = g.MatchSerial;  // a new stream starts counting afresh
-    g.pause.idle_stream_ticks = 0;
+  if (frames_to_play > 0 || ScreensOf(g).pause.idle_stream_match != g.MatchSerial) {
+    ScreensOf(g).pause.idle_stream_match = g.MatchSerial;  // a new stream starts counting afresh
+    ScreensOf(g).pause.idle_stream_ticks = 0;
     return;
   }
-  const int ticks = ++g.pause.idle_stream_ticks;
+  const int ticks = ++ScreensOf(g).pause.idle_stream_ticks;
   if (ticks < kStreamStallTicks) return;
-  if (ticks == kStreamStallTicks) g.pause.frozen = g.surface;  // the last frame shown
-  if (g.pause.frozen.Width() == g.surface.Width()) DrawFrozen(g, "ожидание хоста");
+  if (ticks == kStreamStallTicks) ScreensOf(g).pause.frozen = g.surface;  // the last frame shown
+  if (ScreensOf(g).pause.frozen.Width() == g.surface.Width()) DrawFrozen(g, "ожидание хоста");
 }
 
-bool MatchPaused(const TGameform& g) { return g.pause.paused && g.GameState == game::gsMatch; }
+bool MatchPaused(const TGameform& g) {
+  return ScreensOf(g).pause.paused && g.GameState == game::gsMatch;
+}
 
 }  // namespace app

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "app/frame_loop.h"
+#include "app/screens.h"
 #include "game/gameform.h"
 #include "game/world/demo.h"
 #include "game/world/demo_length.h"
@@ -15,7 +16,7 @@ namespace app {
 
 namespace {
 
-using Mode = game::ReplayControlState::Mode;
+using Mode = app::ReplayControlState::Mode;
 
 constexpr int kKeySpace = 32, kKeyPageUp = 33, kKeyPageDown = 34, kKeyHome = 36, kKeyRight = 39;
 constexpr int kKeyPlus = 187, kKeyMinus = 189, kKeyPadPlus = 107, kKeyPadMinus = 109;
@@ -23,7 +24,7 @@ constexpr int kQuartersPerFrame = 4;
 // After a jump the progress line stays two seconds of timer events, so the
 // player sees where he landed.
 constexpr int kJumpLineTicks = 80;
-constexpr int kFastest = static_cast<int>(std::size(game::kReplaySpeeds)) - 1;
+constexpr int kFastest = static_cast<int>(std::size(app::kReplaySpeeds)) - 1;
 
 constexpr const char* kSpeedNames[] = {"x1/4", "x1/2", "x1", "x2", "x4", "x8"};
 
@@ -39,15 +40,15 @@ bool Running(const TGameform& g) {
   return g.Replaying && g.MatchActive && g.GameState == game::gsMatch;
 }
 
-bool LineVisible(const game::ReplayControlState& c) {
-  return c.paused || c.speed != game::kReplayNormalSpeed || c.line_ticks > 0;
+bool LineVisible(const app::ReplayControlState& c) {
+  return c.paused || c.speed != app::kReplayNormalSpeed || c.line_ticks > 0;
 }
 
 // A replay that has not run a frame has just been started (from the menu,
 // a tool or a test): the controls start afresh and note what a restart
 // needs.  Our own silent restart keeps what was noted.
 void NoteReplayStart(TGameform& g) {
-  game::ReplayControlState& c = g.replay_controls;
+  app::ReplayControlState& c = ScreensOf(g).replay_controls;
   if (g.MatchFrames != 0 || g.demo.frames_read != 0) {
     c.start_noted = false;
     return;
@@ -55,7 +56,7 @@ void NoteReplayStart(TGameform& g) {
   if (c.start_noted || c.mode == Mode::kSilent) return;
   c.start_noted = true;
   c.paused = false;
-  c.speed = game::kReplayNormalSpeed;
+  c.speed = app::kReplayNormalSpeed;
   c.quarters = 0;
   c.line_ticks = 0;
   const auto& list = g.menu.DemoList;
@@ -67,7 +68,7 @@ void NoteReplayStart(TGameform& g) {
 }
 
 void DrawProgressLine(TGameform& g) {
-  const game::ReplayControlState& c = g.replay_controls;
+  const app::ReplayControlState& c = ScreensOf(g).replay_controls;
   const int width = g.surface.Width();
   g.surface.FillRectBlend({0, kLineTop, width, kBarTop}, 0, 170);
   const int64_t total = std::max<int64_t>(c.total_frames, 1);
@@ -83,7 +84,7 @@ void DrawProgressLine(TGameform& g) {
 
 // Nothing moved this timer event: the last frame again, under the line.
 void ShowStill(TGameform& g) {
-  game::ReplayControlState& c = g.replay_controls;
+  app::ReplayControlState& c = ScreensOf(g).replay_controls;
   if (c.clean_frame.Width() != g.surface.Width() || c.clean_frame.Height() != g.surface.Height())
     return;  // no frame shown yet
   g.surface = c.clean_frame;
@@ -96,7 +97,7 @@ void ShowStill(TGameform& g) {
 // trace outside the world; the generator is put back where it stood when
 // the replay began.
 void JumpSilently(TGameform& g, int64_t target, bool from_start) {
-  game::ReplayControlState& c = g.replay_controls;
+  app::ReplayControlState& c = ScreensOf(g).replay_controls;
   platform::Surface screen(0, 0);  // every draw clips to nothing
   std::swap(g.surface, screen);
   platform::AudioDevice* device = g.snd.Device();
@@ -115,20 +116,21 @@ void JumpSilently(TGameform& g, int64_t target, bool from_start) {
 }
 
 void StepOneFrame(TGameform& g) {
-  g.replay_controls.mode = Mode::kShown;
+  ScreensOf(g).replay_controls.mode = Mode::kShown;
   MatchFrame(g);
 }
 
 }  // namespace
 
 const platform::Surface& ShownFrameWithoutLine(const TGameform& g) {
-  return LineVisible(g.replay_controls) ? g.replay_controls.clean_frame : g.surface;
+  return LineVisible(ScreensOf(g).replay_controls) ? ScreensOf(g).replay_controls.clean_frame
+                                                   : g.surface;
 }
 
-int64_t ReplayTotalFrames(const TGameform& g) { return g.replay_controls.total_frames; }
+int64_t ReplayTotalFrames(const TGameform& g) { return ScreensOf(g).replay_controls.total_frames; }
 
 std::string ReplayProgressText(const TGameform& g) {
-  const game::ReplayControlState& c = g.replay_controls;
+  const app::ReplayControlState& c = ScreensOf(g).replay_controls;
   std::string text = world::FramesAsClock(static_cast<int64_t>(g.MatchFrames)) + " / " +
                      world::FramesAsClock(c.total_frames) + "   " + kSpeedNames[c.speed];
   if (c.paused) text += platform::Cp1251("   пауза");
@@ -137,11 +139,11 @@ std::string ReplayProgressText(const TGameform& g) {
 
 void ReplayTimerTick(TGameform& g) {
   NoteReplayStart(g);
-  game::ReplayControlState& c = g.replay_controls;
+  app::ReplayControlState& c = ScreensOf(g).replay_controls;
   if (c.line_ticks > 0) --c.line_ticks;
   int frames = 0;
   if (!c.paused) {
-    c.quarters += game::kReplaySpeeds[c.speed];
+    c.quarters += app::kReplaySpeeds[c.speed];
     frames = c.quarters / kQuartersPerFrame;
     c.quarters %= kQuartersPerFrame;
   }
@@ -160,7 +162,7 @@ void ReplayTimerTick(TGameform& g) {
 
 bool ShowReplayFrame(TGameform& g) {
   if (!g.Replaying) return true;
-  game::ReplayControlState& c = g.replay_controls;
+  app::ReplayControlState& c = ScreensOf(g).replay_controls;
   if (c.mode != Mode::kShown) return false;
   // The frame without the line is kept for the stills of a paused or slow
   // replay, which always show the line.  At normal speed the screen itself
@@ -175,7 +177,7 @@ bool ShowReplayFrame(TGameform& g) {
 
 void SeekReplay(TGameform& g, int64_t frame) {
   NoteReplayStart(g);
-  game::ReplayControlState& c = g.replay_controls;
+  app::ReplayControlState& c = ScreensOf(g).replay_controls;
   const int64_t target = std::clamp<int64_t>(frame, 1, std::max<int64_t>(c.total_frames, 1));
   const int64_t now = static_cast<int64_t>(g.MatchFrames);
   if (target == now || !Running(g)) return;
@@ -188,13 +190,14 @@ void SeekReplay(TGameform& g, int64_t frame) {
 // Before a key may show the line: the screen still holds the last frame
 // shown without it.
 void KeepCleanFrame(TGameform& g) {
-  if (!LineVisible(g.replay_controls)) g.replay_controls.clean_frame = g.surface;
+  if (!LineVisible(ScreensOf(g).replay_controls))
+    ScreensOf(g).replay_controls.clean_frame = g.surface;
 }
 
 bool HandleReplayKey(TGameform& g, int key) {
   if (!Running(g)) return false;
   NoteReplayStart(g);
-  game::ReplayControlState& c = g.replay_controls;
+  app::ReplayControlState& c = ScreensOf(g).replay_controls;
   const int64_t now = static_cast<int64_t>(g.MatchFrames);
   switch (key) {
     case kKeySpace:
@@ -217,10 +220,10 @@ bool HandleReplayKey(TGameform& g, int key) {
       StepOneFrame(g);
       return true;
     case kKeyPageDown:
-      SeekReplay(g, now + game::kReplayJumpFrames);
+      SeekReplay(g, now + app::kReplayJumpFrames);
       return true;
     case kKeyPageUp:
-      SeekReplay(g, now - game::kReplayJumpFrames);
+      SeekReplay(g, now - app::kReplayJumpFrames);
       return true;
     case kKeyHome:
       SeekReplay(g, 1);

@@ -6,6 +6,7 @@
 #include "app/frame_loop.h"
 #include "app/loop_step.h"
 #include "app/match_screen.h"
+#include "app/screens.h"
 #include "app/startup.h"
 #include "console/interpreter.h"
 #include "game/frame_rate.h"
@@ -218,7 +219,7 @@ void AppendPlayer(std::ostringstream& json, const world::Tplayer& p) {
 bool StartMatchOnMap(TGameform& g, const std::string& map_name) {
   for (size_t i = 0; i < g.menu.MapList.size(); ++i) {
     if (g.menu.MapList[i] == map_name) {
-      g.menu.MenuItem = 1;
+      ScreensOf(g).menus.MenuItem = 1;
       g.GameState = game::gsMatch;
       world::StartMatch(g, static_cast<int>(i));
       return true;
@@ -274,10 +275,12 @@ std::string DumpJson(TGameform& g, int64_t frame, const std::string& extra_field
   json.precision(10);
   json << "{\"frame\":" << frame << ",\"game_state\":" << g.GameState
        << ",\"match_frames\":" << g.MatchFrames << ",\"match_active\":" << int(g.MatchActive)
-       << ",\"replaying\":" << int(g.Replaying) << ",\"menu_item\":" << int(g.menu.MenuItem)
-       << ",\"waiting_for_key\":" << int(g.menu.WaitingForKey) << ",\"frags1\":" << g.world.Frags1
-       << ",\"frags2\":" << g.world.Frags2 << ",\"deaths1\":" << g.world.Deaths1
-       << ",\"deaths2\":" << g.world.Deaths2 << ",\"camera_type\":" << int(g.settings.cameratype);
+       << ",\"replaying\":" << int(g.Replaying)
+       << ",\"menu_item\":" << int(ScreensOf(g).menus.MenuItem)
+       << ",\"waiting_for_key\":" << int(ScreensOf(g).menus.WaitingForKey)
+       << ",\"frags1\":" << g.world.Frags1 << ",\"frags2\":" << g.world.Frags2
+       << ",\"deaths1\":" << g.world.Deaths1 << ",\"deaths2\":" << g.world.Deaths2
+       << ",\"camera_type\":" << int(g.settings.cameratype);
   for (int n = 1; n <= 2; ++n) {
     if (const world::Tplayer* p = g.world.Player(n)) {
       json << ",\"p" << n << "\":";

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/match_screen.h"
+#include "app/screens.h"
 #include "game/gameform.h"
 #include "platform/file_access.h"
 #include "platform/text_codec.h"
@@ -82,7 +83,7 @@ void ScreenshotWithNotice(TGameform& g) {
   if (name.empty()) {
     g.Report(platform::Cp1251("Не удалось записать скриншот в ") + g.folders.screenshots);
   } else {
-    g.notice.Show(platform::Cp1251("скриншот сохранён: ") + name);
+    ScreensOf(g).notice.Show(platform::Cp1251("скриншот сохранён: ") + name);
 #ifdef __EMSCRIPTEN__
     OfferDownload(g.folders.screenshots + "/" + name);
 #endif

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "app/screens.h"
 #include "game/gameform.h"
 #include "game/world/geometry.h"
 #include "game/world/map.h"
@@ -69,7 +70,7 @@ void BeginSharedView(TGameform& g) {
   const world::Tmap* map = g.world.map.get();
   const world::Tplayer* p1 = g.world.Player(1);
   const world::Tplayer* p2 = g.world.Player(2);
-  game::SharedViewState& s = g.shared_view;
+  app::SharedViewState& s = ScreensOf(g).shared_view;
   if (!map || !p1 || !p2 || s.drawing) return;
   const world::Pose shown1 = world::ShownPose(g, *p1), shown2 = world::ShownPose(g, *p2);
   s.views = ComputeSharedViews(shown1.x, shown1.y, shown2.x, shown2.y, map->Width, map->Height,
@@ -89,7 +90,7 @@ void BeginSharedView(TGameform& g) {
 }
 
 void EndSharedView(TGameform& g) {
-  game::SharedViewState& s = g.shared_view;
+  app::SharedViewState& s = ScreensOf(g).shared_view;
   if (!s.drawing) return;
   g.surface.ShowAll();
   s.drawing = false;

@@ -14,7 +14,7 @@
 // The HUD and the full-screen texts are drawn afterwards, on the screen.
 #pragma once
 
-#include "game/screen_state.h"
+#include "app/screens.h"
 
 namespace game {
 class TGameform;
@@ -22,9 +22,7 @@ class TGameform;
 
 namespace app {
 
-using game::SharedViews;
 using game::TGameform;
-using game::View;
 
 // Player positions are the top-left corners of their 40x40 boxes.  `split`
 // is whether the previous frame was split: joining again needs a little

@@ -4,6 +4,7 @@
 #include <ctime>
 #include <filesystem>
 
+#include "app/screens.h"
 #include "console/config_file.h"
 #include "console/interpreter.h"
 #include "console/keys.h"
@@ -135,6 +136,7 @@ void AppendModelPictures(TGameform& g) {
 }  // namespace
 
 bool FormCreate(TGameform& g, const std::vector<std::string>& args) {
+  InstallScreens(g);
   console::InstallHooks(g);
   net::InstallHooks(g);
   for (const std::string& arg : args)
@@ -142,9 +144,9 @@ bool FormCreate(TGameform& g, const std::vector<std::string>& args) {
   g.backend.InitDisplay(g.menu.FullScreen != 0, g.bits_per_pixel);
 
   g.GameState = game::gsMainMenu;
-  g.menu.MenuItem = 1;
+  ScreensOf(g).menus.MenuItem = 1;
   SeedFromClock(g);
-  g.menu.ShowAdLine = g.Random(7) == 3 ? 1 : 0;
+  ScreensOf(g).menus.ShowAdLine = g.Random(7) == 3 ? 1 : 0;
 
   g.menu.MapList = paths::ListFiles(g.folders, "maps", "kmp");
   if (g.menu.MapList.empty()) g.menu.MapList.push_back("");

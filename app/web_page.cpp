@@ -12,6 +12,7 @@
 #include "app/frame_loop.h"
 #include "app/loop_step.h"
 #include "app/menu_common.h"
+#include "app/screens.h"
 #include "app/startup.h"
 #include "console/config_file.h"
 #include "game/frame_rate.h"
@@ -175,7 +176,7 @@ EMSCRIPTEN_KEEPALIVE int kb_play_demo(const char* name) {
   g.menu.DemoIndex = static_cast<int>(found - g.menu.DemoList.begin());
   app::menu::ReadSelectedDemo(g);
   g.Replaying = 1;
-  g.menu.MenuItem = 1;
+  app::ScreensOf(g).menus.MenuItem = 1;
   world::StartReplay(g, {*found});
   return g.GameState == game::gsMatch;
 }

@@ -4,7 +4,7 @@
 //
 // State is grouped by lifetime:
 //  - the whole run: the platform services, settings, key assignments,
-//    lists, console, menus, random generator;
+//    lists and the choices made from them, console, random generator;
 //  - one match or replay (rebuilt by StartMatch / StartReplay): `world`
 //    with the map, players and tables, and `combat` with the pools;
 //  - one demo: `demo`.
@@ -39,6 +39,10 @@
 namespace net {
 struct NetState;  // network play's own state, defined and made in net/
 }  // namespace net
+
+namespace app {
+struct Screens;  // the menus' and match screens' own state, defined and made in app/
+}  // namespace app
 
 namespace game {
 
@@ -116,23 +120,16 @@ struct ConsoleState {
   bool config_script_ran = false;
 };
 
+// The lists the menus choose from and what a match or replay starts from:
+// the selected map and demo, the demo to record, the display mode.  The
+// menus' own state (cursor, titles shown) is app's (app/screens.h).
 struct MenuState {
-  uint8_t MenuItem = 1;
-  uint8_t WaitingForKey = 0;
   uint8_t FullScreen = 0;
-  uint8_t ShowAdLine = 0;
   std::vector<std::string> MapList;
   int MapIndex = 0;
-  std::string MapTitle;  // of the selected map, Windows-1251
   std::vector<std::string> DemoList;
   int DemoIndex = 0;
-  world::DemoHeader SelectedDemo;    // header of the selected demo
-  std::string SelectedDemoMapTitle;  // title of its map, when the map is here
-  int64_t SelectedDemoFrames = 0;    // its length, from the file size
   std::string RecordDemoName;
-  // The network screen's last trouble (Windows-1251); the address and
-  // port typed there are settings (netaddress, netport).
-  std::string NetMessage;
   // Games found on the local network: "address:port" and the line shown;
   // the address queried (the last one `netlist` was given).
   std::vector<std::string> NetLanAddresses, NetLanLines;
@@ -158,7 +155,12 @@ class TGameform {
   // as the on-screen notice.
   void Report(const std::string& line_cp1251) {
     AddConsoleLine(line_cp1251);
-    notice.Show(line_cp1251);
+    ShowNotice(line_cp1251);
+  }
+  // The on-screen notice alone, through the screens' hook (nothing without
+  // one).
+  void ShowNotice(const std::string& line_cp1251) {
+    if (hooks.show_notice) hooks.show_notice(*this, line_cp1251);
   }
   void PlaySound(const std::string& name) { snd.Play(name); }
   // A console line run through the console's hook (nothing without one).
@@ -211,14 +213,14 @@ class TGameform {
   combat::CombatState combat;
   bot::BotState bot;
   world::DemoState demo;
-  ReplayControlState replay_controls;
   // Network play, when on.  A shared_ptr carries the deleter that net/
   // gave it, so the game needs neither the type nor ENet to destroy it.
   std::shared_ptr<net::NetState> net;
-  // Couch play: the shared view, pause, notices and the two controllers.
-  SharedViewState shared_view;
-  PauseState pause;
-  NoticeState notice;
+  // The screens' own state (menus, replay controls, pause, notices, the
+  // shared view), made by app/ at start-up; the game reaches it only
+  // through hooks.
+  std::shared_ptr<app::Screens> screens;
+  // Couch play: the two controllers.
   PadPlayState pads;
   // Calls up to the console and network play, installed by them.
   Hooks hooks;

@@ -1,7 +1,8 @@
 // Calls from the game up to the floors above it.  The game cannot include
-// the console or network play; the console installs its hooks when the
-// game starts (console::InstallHooks), network play its parts of the match
-// frame when a role starts.  An empty hook does nothing.
+// the console, network play or the screens; the console and the screens
+// install theirs when the game starts (console::InstallHooks,
+// app::InstallScreens), network play its parts of the match frame when a
+// role starts.  An empty hook does nothing.
 #pragma once
 
 #include <cstdint>
@@ -33,6 +34,15 @@ struct Hooks {
   // Step 16: whether the built frame goes to the clients, and sending it.
   bool (*streams_frames)(const TGameform& g) = nullptr;
   void (*stream_frame)(TGameform& g, const uint8_t* frame) = nullptr;
+  // The notice line shows this text (Windows-1251): g.Report, and a silent
+  // replay restart that failed.
+  void (*show_notice)(TGameform& g, const std::string& text_cp1251) = nullptr;
+  // A match or replay starts (ResetWorld): the screens forget what they
+  // kept of the last one.
+  void (*world_reset)(TGameform& g) = nullptr;
+  // Network play ended and sent the game back to the main menu: its cursor
+  // goes to the first item.
+  void (*first_menu_item)(TGameform& g) = nullptr;
 };
 
 }  // namespace game

@@ -195,7 +195,7 @@ void EndClient(game::TGameform& g, NetState& s, const std::string& reason_cp1251
       g.Replaying = 0;
     }
     g.GameState = game::gsMainMenu;
-    g.menu.MenuItem = 1;
+    if (g.hooks.first_menu_item) g.hooks.first_menu_item(g);
   }
   s.stage = ClientStage::kEnded;
   g.host_limits = game::HostLimits{};

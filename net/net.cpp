@@ -94,7 +94,7 @@ void Stop(game::TGameform& g) {
     g.MatchActive = 0;
     g.Replaying = 0;
     g.GameState = game::gsMainMenu;
-    g.menu.MenuItem = 1;
+    if (g.hooks.first_menu_item) g.hooks.first_menu_item(g);
   }
   g.net.reset();
   g.host_limits = game::HostLimits{};

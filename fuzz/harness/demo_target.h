@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/frame_loop.h"
+#include "app/screens.h"
 #include "fuzz/harness/fuzz_game.h"
 #include "fuzz/harness/invariants.h"
 
@@ -27,7 +28,7 @@ class DemoTarget {
     g.menu.DemoList = {"fuzz.kdm"};
     g.menu.DemoIndex = 0;
     g.GameState = game::gsReplayMenu;
-    g.menu.MenuItem = kStartRow;
+    app::ScreensOf(g).menus.MenuItem = kStartRow;
     app::FormKeyDown(g, kEnter, 0);
     std::string why = CheckGame(g);
     for (int f = 0; f < kFrames && why.empty() && g.GameState == game::gsMatch; ++f) {

@@ -25,6 +25,7 @@
 
 #include "app/frame_loop.h"
 #include "app/loop_step.h"
+#include "app/screens.h"
 #include "console/interpreter.h"
 #include "fuzz/harness/fuzz_game.h"
 #include "fuzz/harness/invariants.h"
@@ -232,7 +233,7 @@ class Soak {
     // The new-game menu's start row, as a player would choose it.
     g.menu.MapIndex = map;
     g.GameState = game::gsNewGame;
-    g.menu.MenuItem = kStartRow;
+    app::ScreensOf(g).menus.MenuItem = kStartRow;
     Press(kEnter);
     if (g.GameState != game::gsMatch || !g.MatchActive) {
       ++report_.start_failures;
@@ -391,7 +392,7 @@ class Soak {
     g.settings.MenuFragLimit = g.settings.MenuTimeLimit = 0;
     g.settings.fraglimit = g.settings.timelimit = 0;
     g.GameState = game::gsReplayMenu;
-    g.menu.MenuItem = kStartRow;
+    app::ScreensOf(g).menus.MenuItem = kStartRow;
     Press(kEnter);
     ++report_.replays;
     for (int64_t f = 0; f <= frames_in_file + 1 && g.GameState == game::gsMatch; ++f)

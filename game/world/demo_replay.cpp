@@ -48,7 +48,7 @@ void ReplayFailed(game::TGameform& g, const std::string& reason_cp1251) {
 // the console as it was, so only the notice tells.
 void TellStartFailure(game::TGameform& g, bool silent, const std::string& reason_cp1251) {
   if (silent) {
-    g.notice.Show(reason_cp1251);
+    g.ShowNotice(reason_cp1251);
   } else {
     g.Report(reason_cp1251);
   }
@@ -167,7 +167,7 @@ void PrepareReplay(game::TGameform& g, bool silent) {
 void BeginReplay(game::TGameform& g, bool silent) {
   const int map_index = FindRecordedMap(g);
   if (map_index < 0) {
-    g.notice.Show(platform::Cp1251("Нет карты демо: ") + g.demo.header.map);
+    g.ShowNotice(platform::Cp1251("Нет карты демо: ") + g.demo.header.map);
     RefuseReplay(g);
     return;
   }

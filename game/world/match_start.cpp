@@ -70,9 +70,7 @@ void ResetWorld(game::TGameform& g) {
   g.world.Deaths1 = g.world.Deaths2 = 0;
   g.world.Gibbed1 = g.world.Gibbed2 = 0;
   for (auto& shown : g.world.shown) shown.reset();
-  // The shared view's split of the last frame belongs to the last match: a
-  // replay started again must choose its views as it did the first time.
-  g.shared_view.views = game::SharedViews{};
+  if (g.hooks.world_reset) g.hooks.world_reset(g);
   // An un-pinning left running in the last match would turn the bot away
   // from the first opponent it meets in this one.  The route and the
   // waypoint reached stay: the spawn's route choice keeps the waypoint

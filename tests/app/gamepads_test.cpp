@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "app/screens.h"
 #include "game/gameform.h"
 #include "headless_run.h"
 #include "platform/text_codec.h"
@@ -156,7 +157,7 @@ TEST(Gamepads, UnpluggedMidMatchStopsDrivingAndSaysSo) {
         if (frame == 15) {
           Plug(g, 1, platform::PadState(), false);
           mouse_fire = g.MouseFire;
-          notice = g.notice.text;
+          notice = app::ScreensOf(g).notice.text;
           angle_at_unplug = g.world.Player(2)->Angle;
         }
         if (frame == 20) angle_later = g.world.Player(2)->Angle;
@@ -178,7 +179,7 @@ TEST(Gamepads, MenusAreWalkedWithTheDpad) {
   RunHeadless(dir, "", 3, [&](game::TGameform& g) {
     if (g.GameState != game::gsMainMenu || state) return;
     Press(g, 0, platform::kPadDown);
-    item = g.menu.MenuItem;
+    item = app::ScreensOf(g).menus.MenuItem;
     Press(g, 1, platform::kPadUp);
     Press(g, 1, platform::kPadA);  // the first row: a new game
     state = g.GameState;

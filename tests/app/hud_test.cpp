@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/screens.h"
 #include "game/gameform.h"
 #include "headless_run.h"
 
@@ -30,7 +31,7 @@ Shot Frame(const std::string& places, const std::string& lines) {
   const std::string script = "0 start canyon.kmp\n" + lines + places + "3 key 120 down\n";
   RunHeadless(dir, script, 12, [&](game::TGameform& g) {
     shot.screen = ScreenPixels(g);
-    shot.views = g.shared_view.views.count;
+    shot.views = app::ScreensOf(g).shared_view.views.count;
   });
   return shot;
 }

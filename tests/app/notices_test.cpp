@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/match_screen.h"
+#include "app/screens.h"
 #include "game/gameform.h"
 #include "game/world/demo.h"
 #include "headless_run.h"
@@ -40,7 +41,7 @@ NoticeSeen Notice(const TestDataDir& dir, const std::string& script, int64_t at,
   RunHeadless(dir, script, at + 2, [&](game::TGameform& g) {
     if (frame++ != at) return;
     if (act) act(g);
-    seen.text = g.notice.frames_left > 0 ? g.notice.text : "";
+    seen.text = app::ScreensOf(g).notice.frames_left > 0 ? app::ScreensOf(g).notice.text : "";
     seen.state = g.GameState;
     seen.screenshots = g.folders.screenshots;
     seen.last_console_line = g.console.ConsoleLines.empty() ? "" : g.console.ConsoleLines.back();
@@ -104,7 +105,7 @@ TEST(Notices, RecordingThatCannotBeCreatedSaysSo) {
   RunHeadless(dir, "2 start arena.kmp\n", 4, [&](game::TGameform& g) {
     if (frame++ == 0) g.menu.RecordDemoName = "duel";
     if (frame == 3) {
-      seen.text = g.notice.text;
+      seen.text = app::ScreensOf(g).notice.text;
       seen.last_console_line = g.console.ConsoleLines.back();
       EXPECT_EQ(g.GameState, game::gsMatch) << "the match runs without a recording";
     }
@@ -121,13 +122,13 @@ TEST(Notices, StaysThreeSecondsAtTheBottom) {
   // Set after frame 30, once the spawn flashes are over; drawn in frames
   // 31..150.
   RunHeadless(dir, "1 start arena.kmp\n1 console gameinfo 0\n", 170, [&](game::TGameform& g) {
-    if (frame == 30) g.notice.Show("hello");
-    if (g.notice.frames_left > 0) ++shown_frames;
+    if (frame == 30) app::ScreensOf(g).notice.Show("hello");
+    if (app::ScreensOf(g).notice.frames_left > 0) ++shown_frames;
     if (frame == 31) with = testing_support::ScreenPixels(g);
     if (frame == 160) without = testing_support::ScreenPixels(g);
     ++frame;
   });
-  EXPECT_EQ(shown_frames, game::kNoticeFrames);
+  EXPECT_EQ(shown_frames, app::kNoticeFrames);
   int changed_top = 0, changed_bottom = 0;
   for (int y = 0; y < 480; ++y)
     for (int x = 0; x < 640; ++x)

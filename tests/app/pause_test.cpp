@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/event_loop.h"
+#include "app/screens.h"
 #include "game/gameform.h"
 #include "headless_run.h"
 
@@ -40,7 +41,7 @@ std::map<int64_t, Seen> Watch(const std::string& script, int64_t frames) {
                 s.frames = g.MatchFrames;
                 s.demo_bytes = g.demo.file ? std::ftell(g.demo.file) : -1;
                 s.weapon = g.world.Player(1) ? g.world.Player(1)->CurrentWeapon : -1;
-                s.paused = g.pause.paused;
+                s.paused = app::ScreensOf(g).pause.paused;
                 s.state = g.GameState;
                 s.screen = testing_support::ScreenPixels(g);
                 seen[frame++] = s;
@@ -88,7 +89,7 @@ TEST(Pause, MouseButtonsWaitWhilePaused) {
   TestDataDir dir;
   RunHeadless(dir, "1 start arena.kmp\n1 console giveall 2\n3 key 19 down\n", 5,
               [&, done = false](game::TGameform& g) mutable {
-                if (done || !g.pause.paused) return;
+                if (done || !app::ScreensOf(g).pause.paused) return;
                 done = true;
                 auto& backend = testing_support::Headless(g);
                 const int weapon = g.world.Player(2)->CurrentWeapon;
@@ -113,7 +114,7 @@ TEST(Pause, AReplayIsNotPausedByThePauseKey) {
     if (g.GameState != game::gsMatch) return;
     g.Replaying = 1;
     EXPECT_FALSE(app::HandlePauseKey(g, kPause));
-    EXPECT_FALSE(g.pause.paused);
+    EXPECT_FALSE(app::ScreensOf(g).pause.paused);
     g.Replaying = 0;
   });
 }

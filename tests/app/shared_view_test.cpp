@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/screens.h"
 #include "game/gameform.h"
 #include "headless_run.h"
 
@@ -47,7 +48,7 @@ class SharedViewTable : public ::testing::TestWithParam<ViewCase> {};
 
 TEST_P(SharedViewTable, PlacesTheViews) {
   const ViewCase& c = GetParam();
-  const game::SharedViews v =
+  const app::SharedViews v =
       app::ComputeSharedViews(c.x1, c.y1, c.x2, c.y2, c.map_w, c.map_h, c.was_split);
   ASSERT_EQ(v.count, c.count);
   EXPECT_EQ(v.views[0].map_x, c.left_x);
@@ -67,8 +68,8 @@ TEST_P(SharedViewTable, PlacesTheViews) {
 INSTANTIATE_TEST_SUITE_P(Cases, SharedViewTable, ::testing::ValuesIn(kViewCases),
                          [](const auto& info) { return std::string(info.param.title); });
 
-bool InsideView(const game::SharedViews& v, int n, double x, double y) {
-  const game::View& view = v.views[v.count == 2 ? n - 1 : 0];
+bool InsideView(const app::SharedViews& v, int n, double x, double y) {
+  const app::View& view = v.views[v.count == 2 ? n - 1 : 0];
   const int w = view.screen.right - view.screen.left, h = view.screen.bottom - view.screen.top;
   // The whole 40x40 box, not just a corner.
   return x >= view.map_x && x + 40 <= view.map_x + w && y >= view.map_y && y + 40 <= view.map_y + h;
@@ -90,10 +91,10 @@ TEST(SharedView, BothPlayersAlwaysOnScreenOnEveryShippedMap) {
       ASSERT_EQ(g.settings.cameratype, 3);
       if (frame > 3) {
         for (int n = 1; n <= 2; ++n)
-          EXPECT_TRUE(InsideView(g.shared_view.views, n, set[n][0], set[n][1]))
+          EXPECT_TRUE(InsideView(app::ScreensOf(g).shared_view.views, n, set[n][0], set[n][1]))
               << "player " << n << " at " << set[n][0] << "," << set[n][1] << " frame " << frame;
         ++checked;
-        split += g.shared_view.views.count == 2;
+        split += app::ScreensOf(g).shared_view.views.count == 2;
       }
       // Next positions: player 1 sweeps the map, player 2 mirrors it.
       const int w = g.world.map->Width - 40, h = g.world.map->Height - 40;
@@ -118,12 +119,12 @@ TEST(SharedView, BothPlayersAlwaysOnScreenOnEveryShippedMap) {
 // One frame of canyon with the players placed, in the camera the keys
 // choose; returns the screen.
 std::vector<platform::Pixel16> Frame(const TestDataDir& dir, const std::string& places,
-                                     const std::string& camera_keys, game::SharedViews* views) {
+                                     const std::string& camera_keys, app::SharedViews* views) {
   std::vector<platform::Pixel16> screen;
   const std::string script = "0 start canyon.kmp\n1 console gameinfo 0\n" + places + camera_keys;
   RunHeadless(dir, script, 12, [&](game::TGameform& g) {
     screen = testing_support::ScreenPixels(g);
-    if (views) *views = g.shared_view.views;
+    if (views) *views = app::ScreensOf(g).shared_view.views;
   });
   return screen;
 }
@@ -131,7 +132,7 @@ std::vector<platform::Pixel16> Frame(const TestDataDir& dir, const std::string& 
 // The same frame in the shared view and in the camera another F key
 // chooses.
 struct CameraPair {
-  game::SharedViews views;
+  app::SharedViews views;
   std::vector<platform::Pixel16> shared, other;
 };
 CameraPair SharedAndOther(const std::string& places, int other_camera_key) {

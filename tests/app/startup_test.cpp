@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/screens.h"
 #include "game/gameform.h"
 #include "game/pictures.h"
 #include "platform/text_codec.h"
@@ -59,7 +60,7 @@ TEST(StartUp, LoadsTheShippedDataWithoutComplaint) {
   ASSERT_TRUE(app::FormCreate(g, {}));
   EXPECT_FALSE(g.quit_requested);
   EXPECT_EQ(g.GameState, game::gsMainMenu);
-  EXPECT_EQ(g.menu.MenuItem, 1);
+  EXPECT_EQ(app::ScreensOf(g).menus.MenuItem, 1);
   // 26 shipped sounds and the 14 model sounds appended after them.
   ASSERT_EQ(g.snd.Count(), 40);
   EXPECT_EQ(g.snd.ByIndex(26)->Name(), "p1pain25");

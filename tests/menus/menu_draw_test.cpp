@@ -5,6 +5,7 @@
 
 #include "app/menu_common.h"
 #include "app/menus.h"
+#include "app/screens.h"
 #include "game/pictures.h"
 #include "menu_fixture.h"
 #include "platform/text_codec.h"
@@ -45,7 +46,7 @@ TEST_F(MenuDrawTest, MainMenuDrawsItsPictureAndTheRowMarker) {
   AddSolidPicture(g, "menu", 30, 20, kRed);    // game::kMainMenu
   AddSolidPicture(g, "marker", 5, 5, kGreen);  // game::kMenuMarker
   g.surface.Fill(0xFFFF);
-  g.menu.MenuItem = 4;
+  app::ScreensOf(g).menus.MenuItem = 4;
   app::DrawMenuScreen(g);
 
   EXPECT_EQ(At(200, 150), ToPixel16(kRed));
@@ -123,7 +124,7 @@ TEST_F(MenuDrawTest, StatisticsShowNamesFragsAndDeaths) {
 
 TEST_F(MenuDrawTest, NewGameRowsInTheirColoursAndTheMarker) {
   g.GameState = game::gsNewGame;
-  g.menu.MenuItem = 3;
+  app::ScreensOf(g).menus.MenuItem = 3;
   app::DrawMenuScreen(g);
   const ColorRef label = app::menu::kLabelColor, value = app::menu::kValueColor;
   EXPECT_GT(CountColor(278, 170, 320, 185, label), 0);  // "карта"
@@ -134,19 +135,19 @@ TEST_F(MenuDrawTest, NewGameRowsInTheirColoursAndTheMarker) {
 
 TEST_F(MenuDrawTest, KeysScreenShowsWaitingWithAnEqualsSign) {
   g.GameState = game::gsKeys;
-  g.menu.MenuItem = 1;
+  app::ScreensOf(g).menus.MenuItem = 1;
   app::DrawMenuScreen(g);
   const ColorRef value = app::menu::kValueColor;
   const int marker = CountColor(320, 50, 332, 65, value);
   EXPECT_GT(marker, 0);
-  g.menu.WaitingForKey = 1;
+  app::ScreensOf(g).menus.WaitingForKey = 1;
   app::DrawMenuScreen(g);
   EXPECT_GT(CountColor(320, 50, 332, 65, value), 0);
   // "=" and ">" differ in shape; the drawing must change.
   std::vector<platform::Pixel16> with_equals;
   for (int y = 50; y < 65; ++y)
     for (int x = 320; x < 332; ++x) with_equals.push_back(At(x, y));
-  g.menu.WaitingForKey = 0;
+  app::ScreensOf(g).menus.WaitingForKey = 0;
   app::DrawMenuScreen(g);
   std::vector<platform::Pixel16> with_marker;
   for (int y = 50; y < 65; ++y)
@@ -186,12 +187,12 @@ TEST_F(MenuDrawTest, PlayerMenuCrosshairAndModelPreviews) {
 
 TEST_F(MenuDrawTest, CreditsShowTheAdLineOnlyWhenChosen) {
   g.GameState = game::gsCredits;
-  g.menu.ShowAdLine = 0;
+  app::ScreensOf(g).menus.ShowAdLine = 0;
   app::DrawMenuScreen(g);
   const ColorRef value = app::menu::kValueColor;
   EXPECT_GT(CountColor(195, 135, 300, 150, value), 0);  // the title line
   EXPECT_EQ(CountColor(430, 465, 640, 480, value), 0);
-  g.menu.ShowAdLine = 1;
+  app::ScreensOf(g).menus.ShowAdLine = 1;
   app::DrawMenuScreen(g);
   EXPECT_GT(CountColor(430, 465, 640, 480, value), 0);
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/menus.h"
+#include "app/screens.h"
 #include "menu_fixture.h"
 
 namespace {
@@ -244,38 +245,38 @@ const std::vector<KeyCase>& Cases() {
       {"keys up 1 wraps", game::gsKeys, 1, kUp, NoSetup, game::gsKeys, 19, NoCheck},
       {"keys down 19 wraps", game::gsKeys, 19, kDown, NoSetup, game::gsKeys, 1, NoCheck},
       {"keys enter waits", game::gsKeys, 3, kEnter, NoSetup, game::gsKeys, 3,
-       [](const TGameform& g) { EXPECT_EQ(g.menu.WaitingForKey, 1); }},
+       [](const TGameform& g) { EXPECT_EQ(app::ScreensOf(g).menus.WaitingForKey, 1); }},
       {"keys esc leaves", game::gsKeys, 3, kEsc, NoSetup, game::gsOptions, 3, NoCheck},
       {"keys esc while waiting binds esc", game::gsKeys, 1, kEsc,
-       [](TGameform& g) { g.menu.WaitingForKey = 1; }, game::gsKeys, 1,
+       [](TGameform& g) { app::ScreensOf(g).menus.WaitingForKey = 1; }, game::gsKeys, 1,
        [](const TGameform& g) {
          EXPECT_EQ(g.KeyAssignment[game::kP1Forward][0], kEsc);
-         EXPECT_EQ(g.menu.WaitingForKey, 0);
+         EXPECT_EQ(app::ScreensOf(g).menus.WaitingForKey, 0);
        }},
       {"keys enter while waiting binds enter", game::gsKeys, 8, kEnter,
-       [](TGameform& g) { g.menu.WaitingForKey = 1; }, game::gsKeys, 8,
+       [](TGameform& g) { app::ScreensOf(g).menus.WaitingForKey = 1; }, game::gsKeys, 8,
        [](const TGameform& g) {
          EXPECT_EQ(g.KeyAssignment[game::kP1ChangeWeapon][0], kEnter);
-         EXPECT_EQ(g.menu.WaitingForKey, 0);
+         EXPECT_EQ(app::ScreensOf(g).menus.WaitingForKey, 0);
        }},
       {"keys down while waiting binds down", game::gsKeys, 14, kDown,
-       [](TGameform& g) { g.menu.WaitingForKey = 1; }, game::gsKeys, 14,
+       [](TGameform& g) { app::ScreensOf(g).menus.WaitingForKey = 1; }, game::gsKeys, 14,
        [](const TGameform& g) { EXPECT_EQ(g.KeyAssignment[game::kP2StepRight][0], kDown); }},
       {"keys player 2 forward", game::gsKeys, 9, 'Z',
-       [](TGameform& g) { g.menu.WaitingForKey = 1; }, game::gsKeys, 9,
+       [](TGameform& g) { app::ScreensOf(g).menus.WaitingForKey = 1; }, game::gsKeys, 9,
        [](const TGameform& g) { EXPECT_EQ(g.KeyAssignment[game::kP2Forward][0], 'Z'); }},
       {"keys shown-only row drops the key", game::gsKeys, 15, 'Z',
        [](TGameform& g) {
-         g.menu.WaitingForKey = 1;
+         app::ScreensOf(g).menus.WaitingForKey = 1;
          g.KeyAssignment[game::kP2FireShown][0] = 1;
        },
        game::gsKeys, 15,
        [](const TGameform& g) {
          EXPECT_EQ(g.KeyAssignment[game::kP2FireShown][0], 1);
-         EXPECT_EQ(g.menu.WaitingForKey, 0);
+         EXPECT_EQ(app::ScreensOf(g).menus.WaitingForKey, 0);
        }},
       {"keys mouse row drops the key", game::gsKeys, 11, 'Z',
-       [](TGameform& g) { g.menu.WaitingForKey = 1; }, game::gsKeys, 11,
+       [](TGameform& g) { app::ScreensOf(g).menus.WaitingForKey = 1; }, game::gsKeys, 11,
        [](const TGameform& g) {
          for (int s = 0; s < game::kInputStates; ++s) EXPECT_NE(g.KeyAssignment[s][0], 'Z');
        }},
@@ -301,11 +302,11 @@ TEST_F(MenuKeyTest, EachCaseLeavesItsStateRowAndSettings) {
     platform::HeadlessBackend backend_for_case;
     TGameform game(backend_for_case, dir);
     game.GameState = c.state;
-    game.menu.MenuItem = c.row;
+    app::ScreensOf(game).menus.MenuItem = c.row;
     c.before(game);
     app::HandleMenuKey(game, c.key, 0);
     EXPECT_EQ(game.GameState, c.state_after);
-    EXPECT_EQ(game.menu.MenuItem, c.row_after);
+    EXPECT_EQ(app::ScreensOf(game).menus.MenuItem, c.row_after);
     c.check(game);
   }
 }
@@ -317,7 +318,7 @@ void Type(TGameform& g, std::initializer_list<int> keys, int shift = 0) {
 
 TEST_F(MenuKeyTest, TimeLimitTakesThreeDigitsAtMost) {
   g.GameState = game::gsNewGame;
-  g.menu.MenuItem = 2;
+  app::ScreensOf(g).menus.MenuItem = 2;
   Type(g, {'1', '2', '3'});
   EXPECT_EQ(g.settings.MenuTimeLimit, 123);
   EXPECT_EQ(g.settings.timelimit, 123);
@@ -332,13 +333,13 @@ TEST_F(MenuKeyTest, TimeLimitTakesThreeDigitsAtMost) {
 
 TEST_F(MenuKeyTest, RecordingNameIsTypedWithShift) {
   g.GameState = game::gsNewGame;
-  g.menu.MenuItem = 4;
+  app::ScreensOf(g).menus.MenuItem = 4;
   Type(g, {'D', 'U', 'E', 'L'});
   Type(g, {189}, platform::kShiftFlag);
   Type(g, {'1'});
   EXPECT_EQ(g.menu.RecordDemoName, "duel_1");
   Type(g, {kUp});  // moves, types nothing
-  EXPECT_EQ(g.menu.MenuItem, 3);
+  EXPECT_EQ(app::ScreensOf(g).menus.MenuItem, 3);
   EXPECT_EQ(g.menu.RecordDemoName, "duel_1");
 }
 
@@ -353,10 +354,10 @@ TEST_F(MenuKeyTest, FromMainMenuToAMatchSetUpAndBack) {
   EXPECT_EQ(g.settings.p1bot, 1);
   Type(g, {kEsc});
   EXPECT_EQ(g.GameState, game::gsNewGame);
-  EXPECT_EQ(g.menu.MenuItem, 5);
+  EXPECT_EQ(app::ScreensOf(g).menus.MenuItem, 5);
   Type(g, {kEsc});
   EXPECT_EQ(g.GameState, game::gsMainMenu);
-  EXPECT_EQ(g.menu.MenuItem, 1);
+  EXPECT_EQ(app::ScreensOf(g).menus.MenuItem, 1);
 }
 
 struct DigitCase {

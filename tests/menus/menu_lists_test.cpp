@@ -1,6 +1,7 @@
 // The map and demo choices: titles and headers read from the files in the
 // data folder as the selection moves.
 #include "app/menus.h"
+#include "app/screens.h"
 #include "game/world/demo.h"
 #include "game/world/map.h"
 #include "menu_fixture.h"
@@ -36,25 +37,25 @@ TEST_F(MenuListTest, MapTitleFollowsTheSelection) {
 
   app::HandleMenuKey(g, kEnter, 0);  // main menu row 1
   ASSERT_EQ(g.GameState, game::gsNewGame);
-  EXPECT_EQ(g.menu.MapTitle, "Alpha");
+  EXPECT_EQ(app::ScreensOf(g).menus.MapTitle, "Alpha");
   app::HandleMenuKey(g, kRight, 0);
-  EXPECT_EQ(g.menu.MapTitle, "Beta");
+  EXPECT_EQ(app::ScreensOf(g).menus.MapTitle, "Beta");
   app::HandleMenuKey(g, kRight, 0);
   EXPECT_EQ(g.menu.MapIndex, 1);
-  EXPECT_EQ(g.menu.MapTitle, "Beta");
+  EXPECT_EQ(app::ScreensOf(g).menus.MapTitle, "Beta");
   app::HandleMenuKey(g, kLeft, 0);
-  EXPECT_EQ(g.menu.MapTitle, "Alpha");
+  EXPECT_EQ(app::ScreensOf(g).menus.MapTitle, "Alpha");
 }
 
 TEST_F(MenuListTest, NoMapKeepsTheTitle) {
   g.menu.MapList = {""};
-  g.menu.MapTitle = "old";
+  app::ScreensOf(g).menus.MapTitle = "old";
   app::ReadSelectedMapTitle(g);
-  EXPECT_EQ(g.menu.MapTitle, "old");
+  EXPECT_EQ(app::ScreensOf(g).menus.MapTitle, "old");
   g.menu.MapList = {"a.kmp"};
   g.menu.MapIndex = 3;  // outside the list
   app::ReadSelectedMapTitle(g);
-  EXPECT_EQ(g.menu.MapTitle, "old");
+  EXPECT_EQ(app::ScreensOf(g).menus.MapTitle, "old");
 }
 
 TEST_F(MenuListTest, ReplayMenuShowsTheSelectedDemosHeader) {
@@ -69,21 +70,21 @@ TEST_F(MenuListTest, ReplayMenuShowsTheSelectedDemosHeader) {
   WriteDemo("first.kdm", first);
   WriteDemo("second.kdm", second);
 
-  g.menu.MenuItem = 3;
+  app::ScreensOf(g).menus.MenuItem = 3;
   app::HandleMenuKey(g, kEnter, 0);
   ASSERT_EQ(g.GameState, game::gsReplayMenu);
-  EXPECT_EQ(g.menu.MenuItem, 1);
+  EXPECT_EQ(app::ScreensOf(g).menus.MenuItem, 1);
   ASSERT_EQ(g.menu.DemoList.size(), 2u);
-  EXPECT_EQ(g.menu.SelectedDemo.p1name, "ANNA");
-  EXPECT_EQ(g.menu.SelectedDemo.p2model, "guy-blue");
+  EXPECT_EQ(app::ScreensOf(g).menus.SelectedDemo.p1name, "ANNA");
+  EXPECT_EQ(app::ScreensOf(g).menus.SelectedDemo.p2model, "guy-blue");
 
   app::HandleMenuKey(g, kRight, 0);
   EXPECT_EQ(g.menu.DemoIndex, 1);
-  EXPECT_EQ(g.menu.SelectedDemo.p1name, "VERA");
+  EXPECT_EQ(app::ScreensOf(g).menus.SelectedDemo.p1name, "VERA");
   app::HandleMenuKey(g, kRight, 0);
   EXPECT_EQ(g.menu.DemoIndex, 1);
   app::HandleMenuKey(g, kLeft, 0);
-  EXPECT_EQ(g.menu.SelectedDemo.p1name, "ANNA");
+  EXPECT_EQ(app::ScreensOf(g).menus.SelectedDemo.p1name, "ANNA");
 
   // Rows 2..6 only show.
   app::HandleMenuKey(g, kDown, 0);
@@ -92,11 +93,11 @@ TEST_F(MenuListTest, ReplayMenuShowsTheSelectedDemosHeader) {
 }
 
 TEST_F(MenuListTest, EmptyDemoFolderShowsEmptyValues) {
-  g.menu.SelectedDemo.p1name = "stale";
-  g.menu.MenuItem = 3;
+  app::ScreensOf(g).menus.SelectedDemo.p1name = "stale";
+  app::ScreensOf(g).menus.MenuItem = 3;
   app::HandleMenuKey(g, kEnter, 0);
-  EXPECT_EQ(g.menu.SelectedDemo.p1name, "");
-  g.menu.MenuItem = 7;
+  EXPECT_EQ(app::ScreensOf(g).menus.SelectedDemo.p1name, "");
+  app::ScreensOf(g).menus.MenuItem = 7;
   app::HandleMenuKey(g, kEnter, 0);  // no demo: nothing starts
   EXPECT_EQ(g.GameState, game::gsReplayMenu);
   EXPECT_EQ(g.Replaying, 0);

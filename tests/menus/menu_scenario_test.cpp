@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/runner.h"
+#include "app/screens.h"
 #include "game/gameform.h"
 #include "game/world/map_text.h"
 
@@ -117,7 +118,7 @@ TEST_F(MenuScenario, BotPlaysAMatchSetUpFromTheMenus) {
     const int f = calls++;
     if (f == started) {
       EXPECT_EQ(g.GameState, game::gsMatch);
-      EXPECT_EQ(g.menu.MenuItem, 1);
+      EXPECT_EQ(app::ScreensOf(g).menus.MenuItem, 1);
       EXPECT_EQ(g.settings.fraglimit, 3);
       EXPECT_EQ(g.settings.p1bot, 1);
       EXPECT_EQ(g.settings.ksensitivity, 5);

@@ -21,6 +21,7 @@
 
 #include "app/console_page.h"
 #include "app/event_loop.h"
+#include "app/screens.h"
 #include "console/interpreter.h"
 #include "game/world/geometry.h"
 #include "raw_peer.h"
@@ -277,8 +278,8 @@ class PredictingClient : public ::testing::TestWithParam<std::tuple<Camera, Trou
     const auto& w = client().world;
     bool seen = false;
     if (client().settings.cameratype == game::kSharedViewCamera) {
-      const auto& views = client().shared_view.views;
-      const game::View& v = views.views[views.count - 1];  // player 2's: the right half
+      const auto& views = app::ScreensOf(client()).shared_view.views;
+      const app::View& v = views.views[views.count - 1];  // player 2's: the right half
       seen = Inside(shown.x, shown.y, v.map_x, v.map_y, v.map_x + v.screen.right - v.screen.left,
                     v.map_y + v.screen.bottom - v.screen.top);
       if (views.count == 2) {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/frame_loop.h"
+#include "app/screens.h"
 #include "app/startup.h"
 #include "console/interpreter.h"
 #include "fuzz/harness/fuzz_game.h"
@@ -223,8 +224,8 @@ TEST(BrokenModelInTheMenu, IsPassedOver) {
   ASSERT_EQ(broken + 1, grunt);
   ASSERT_EQ(g.settings.p1model, grunt) << "the start-up passed over the broken model";
   g.GameState = game::gsPlayer1Setup;
-  g.menu.MenuItem = 4;  // the model row
-  game.Key(kLeft);      // onto the broken model: refused, still grunt
+  app::ScreensOf(g).menus.MenuItem = 4;  // the model row
+  game.Key(kLeft);                       // onto the broken model: refused, still grunt
   EXPECT_EQ(g.settings.p1model, grunt);
   EXPECT_EQ(g.models[1].index, grunt);
   game.Key(kRight);
@@ -312,7 +313,7 @@ TEST(BrokenDemoDirectory, IsReportedAndTheGameGoesOn) {
   game.dir().Write("demos/bad.kdm", ShippedDemo());
   game.Start();
   game.g().GameState = game::gsMainMenu;
-  game.g().menu.MenuItem = 1;
+  app::ScreensOf(game.g()).menus.MenuItem = 1;
   game.Key(kDown, 2);
   game.Key(kEnter);
   ASSERT_EQ(game.g().GameState, game::gsReplayMenu);

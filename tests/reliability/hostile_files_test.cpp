@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/match_screen.h"
+#include "app/screens.h"
 #include "app/startup.h"
 #include "console/interpreter.h"
 #include "fuzz/harness/fuzz_game.h"
@@ -77,7 +78,7 @@ TEST_P(NotAFile, ChosenAfterTheListWasMadeIsRefused) {
   game.Start();
   game::TGameform& g = game.g();
   g.GameState = game::gsMainMenu;
-  g.menu.MenuItem = 1;
+  app::ScreensOf(g).menus.MenuItem = 1;
   game.Key(kDown, 2);
   game.Key(kEnter);  // the replay menu lists bad.kdm, the only demo
   ASSERT_EQ(g.GameState, game::gsReplayMenu);

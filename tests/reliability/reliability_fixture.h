@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/frame_loop.h"
+#include "app/screens.h"
 #include "app/startup.h"
 #include "fuzz/harness/invariants.h"
 #include "game/gameform.h"
@@ -93,7 +94,7 @@ class GameOnDisk {
   // Main menu -> new game, the map chosen with Right, start.
   void StartMatchByMenu(const std::string& map) {
     game_->GameState = game::gsMainMenu;
-    game_->menu.MenuItem = 1;
+    app::ScreensOf(*game_).menus.MenuItem = 1;
     Key(kEnter);
     const int index = IndexOf(game_->menu.MapList, map);
     ASSERT_GE(index, 0) << map << " is not in the map list";
@@ -106,7 +107,7 @@ class GameOnDisk {
   // Main menu -> replay, the demo chosen with Right, start.
   void StartReplayByMenu(const std::string& demo) {
     game_->GameState = game::gsMainMenu;
-    game_->menu.MenuItem = 1;
+    app::ScreensOf(*game_).menus.MenuItem = 1;
     Key(kDown, 2);
     Key(kEnter);
     const int index = IndexOf(game_->menu.DemoList, demo);

@@ -13,6 +13,7 @@
 #include "../support/shipped_demos.h"
 #include "app/frame_loop.h"
 #include "app/runner.h"
+#include "app/screens.h"
 #include "app/startup.h"
 #include "game/gameform.h"
 #include "game/world/demo_length.h"
@@ -34,7 +35,7 @@ class ReplayControls : public ::testing::Test {
     const fs::path demo = testing_support::LongestShippedDemo();
     ASSERT_FALSE(demo.empty());
     total = replay_test::PrepareReplayGame(dir, g, demo, "shipped.kdm");
-    ASSERT_GT(total, 2 * game::kReplayJumpFrames);
+    ASSERT_GT(total, 2 * app::kReplayJumpFrames);
     StartReplay();
   }
   void TearDown() override { app::FormDestroy(g); }
@@ -147,7 +148,7 @@ TEST_F(ReplayControls, JumpsStayInsideTheDemoAndRunSilently) {
   const size_t sounds = backend.Recorder().Played().size();
   const int presents = backend.Presents();
   Key(kPageDown);
-  EXPECT_EQ(g.MatchFrames, 100u + game::kReplayJumpFrames);
+  EXPECT_EQ(g.MatchFrames, 100u + app::kReplayJumpFrames);
   Key(kPageUp);
   Key(kPageUp);
   EXPECT_EQ(g.MatchFrames, 1u);  // never before the first frame
@@ -157,7 +158,7 @@ TEST_F(ReplayControls, JumpsStayInsideTheDemoAndRunSilently) {
   EXPECT_LE(backend.Recorder().Played().size() - sounds, 6u);
   EXPECT_EQ(g.console.ConsoleLines.size(), console_lines);
 
-  for (int i = 0; i * game::kReplayJumpFrames < total + 800; ++i) Key(kPageDown);
+  for (int i = 0; i * app::kReplayJumpFrames < total + 800; ++i) Key(kPageDown);
   EXPECT_EQ(static_cast<int64_t>(g.MatchFrames), total);
   EXPECT_EQ(g.GameState, game::gsMatch);
   Tick(2);  // the end of the file ends the replay as ever
@@ -214,7 +215,7 @@ TEST_F(ReplayControls, ProgressLineOnlyWhilePausedOrNotAtRealTime) {
   EXPECT_EQ(app::ReplayProgressText(g).substr(app::ReplayProgressText(g).size() - 4), "x1/4");
   std::vector<platform::Pixel16> slow = Screen();
   EXPECT_FALSE(std::equal(slow.begin() + bottom, slow.end(),
-                          g.replay_controls.clean_frame.Pixels() + bottom));
+                          app::ScreensOf(g).replay_controls.clean_frame.Pixels() + bottom));
 
   Key(kPlus);
   Key(kPlus);
@@ -227,7 +228,7 @@ TEST_F(ReplayControls, ProgressLineOnlyWhilePausedOrNotAtRealTime) {
   const std::vector<platform::Pixel16> still = Screen();
   EXPECT_TRUE(std::equal(normal.begin(), normal.begin() + bottom, still.begin()));
   EXPECT_FALSE(std::equal(normal.begin() + bottom, normal.end(), still.begin() + bottom));
-  const platform::Pixel16* clean = g.replay_controls.clean_frame.Pixels();
+  const platform::Pixel16* clean = app::ScreensOf(g).replay_controls.clean_frame.Pixels();
   EXPECT_TRUE(std::equal(normal.begin(), normal.end(), clean));
 }
 

@@ -19,6 +19,7 @@
 #include "app/frame_loop.h"
 #include "app/replay_controls.h"
 #include "app/runner.h"
+#include "app/screens.h"
 #include "app/startup.h"
 #include "game/gameform.h"
 #include "game/world/demo_length.h"
@@ -57,7 +58,7 @@ class ReplayKeysInEveryCamera : public ::testing::TestWithParam<std::tuple<fs::p
   void SetUp() override {
     if (!demo_test::GameDataDir::Available()) GTEST_SKIP() << "no generated game data";
     total = replay_test::PrepareReplayGame(dir, g, std::get<0>(GetParam()), "case.kdm");
-    ASSERT_GT(total, static_cast<int64_t>(kFirstKeyFrame + game::kReplayJumpFrames + 10));
+    ASSERT_GT(total, static_cast<int64_t>(kFirstKeyFrame + app::kReplayJumpFrames + 10));
   }
   void TearDown() override { app::FormDestroy(g); }
 
@@ -126,7 +127,7 @@ class ReplayKeysInEveryCamera : public ::testing::TestWithParam<std::tuple<fs::p
 };
 
 TEST_P(ReplayKeysInEveryCamera, EveryKeyLandsWhereStraightPlayWould) {
-  const uint64_t far = kFirstKeyFrame + game::kReplayJumpFrames;
+  const uint64_t far = kFirstKeyFrame + app::kReplayJumpFrames;
   // A jump back runs the replay again from its start in the camera chosen
   // by then, F9 or not: what it shows is the shared view's straight play.
   const std::vector<Shown> from_start =
@@ -155,7 +156,7 @@ TEST_P(ReplayKeysInEveryCamera, EveryKeyLandsWhereStraightPlayWould) {
   ExpectAsStraightPlay(straight, far + 6, "-");
   Key(kPlus);
   Key(kPageUp);
-  ExpectAsStraightPlay(again, far + 6 - game::kReplayJumpFrames, "PageUp");
+  ExpectAsStraightPlay(again, far + 6 - app::kReplayJumpFrames, "PageUp");
   Key(kHome);
   ExpectAsStraightPlay(again, 1, "Home");
   Tick(kFirstKeyFrame - 1);
