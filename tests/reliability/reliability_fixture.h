@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/frame_loop.h"
+#include "app/loop_step.h"
 #include "app/screens.h"
 #include "app/startup.h"
 #include "fuzz/harness/invariants.h"
@@ -66,11 +67,16 @@ class GameOnDisk {
   const testing_support::TestDataDir& dir() const { return dir_; }
   std::string Path(const std::string& relative) const { return dir_.Path(relative); }
 
+  // Presses through the game's dispatch, as a window delivers them.
   void Key(int vk, int times = 1) {
+    platform::Event e;
+    e.key = vk;
     for (int i = 0; i < times; ++i) {
-      backend.SetKey(vk, true);
-      app::FormKeyDown(*game_, vk, 0);
-      backend.SetKey(vk, false);
+      e.type = platform::Event::Type::KeyDown;
+      backend.PushEvent(e);
+      e.type = platform::Event::Type::KeyUp;
+      backend.PushEvent(e);
+      app::DispatchPendingEvents(*game_);
     }
   }
 
