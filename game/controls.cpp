@@ -6,6 +6,7 @@
 #include "game/gameform.h"
 #include "game/world/collision.h"
 #include "game/world/geometry.h"
+#include "game/world/player.h"
 
 namespace game {
 namespace {
@@ -103,16 +104,16 @@ void PressWalk(world::Tplayer& p, const PlayerCommand& h) {
 }
 
 // Two pixels sideways, resolved at once against walls and the other player.
-void SideStep(TGameform& g, world::Tplayer& p, double angle) {
+void SideStep(const world::MotionContext& m, world::Tplayer& p, double angle) {
   p.x += 2 * std::cos(world::Radians(angle));
   p.y += 2 * std::sin(world::Radians(angle));
-  world::ResolveWallCollision(g, p);
-  world::ResolvePlayerOverlap(g, p);
+  world::ResolveWallCollision(m, p);
+  world::ResolvePlayerOverlap(m, p);
 }
 
-void StepByKeys(TGameform& g, world::Tplayer& p, const PlayerCommand& h) {
-  if (h.step_left) SideStep(g, p, p.Angle - 180);
-  if (h.step_right) SideStep(g, p, p.Angle);
+void StepByKeys(const world::MotionContext& m, world::Tplayer& p, const PlayerCommand& h) {
+  if (h.step_left) SideStep(m, p, p.Angle - 180);
+  if (h.step_right) SideStep(m, p, p.Angle);
 }
 
 }  // namespace
@@ -172,17 +173,18 @@ void ApplyCommands(TGameform& g, const FrameCommands& commands) {
     ReleaseWalk(*p1, c);
     TurnByKeys(g, *p1, c);
     PressWalk(*p1, c);
-    StepByKeys(g, *p1, c);
+    StepByKeys(world::MotionOf(g, *p1), *p1, c);
   }
-  if (world::Tplayer* p2 = g.world.Player(2)) SteerPlayer2(g, *p2, commands.player[2]);
+  if (world::Tplayer* p2 = g.world.Player(2))
+    SteerPlayer2(world::MotionOf(g, *p2), *p2, commands.player[2]);
 }
 
 void ApplyControls(TGameform& g) { ApplyCommands(g, LocalCommands(g)); }
 
-void SteerPlayer2(TGameform& g, world::Tplayer& p, const PlayerCommand& command) {
+void SteerPlayer2(const world::MotionContext& m, world::Tplayer& p, const PlayerCommand& command) {
   if (p.Alive == 1) {
     ReleaseWalk(p, command);
-    StepByKeys(g, p, command);
+    StepByKeys(m, p, command);
     if (command.turn != 0) p.Turn(command.turn);
   }
   PressWalk(p, command);

@@ -12,7 +12,8 @@
 
 namespace world {
 class Tplayer;
-}
+struct MotionContext;
+}  // namespace world
 
 namespace game {
 
@@ -42,9 +43,11 @@ void ApplyControls(TGameform& g);
 
 // Player 2's steering of one frame, as step 5 does it: a living player
 // stops or side-steps by its command and turns by its `turn`; the walk
-// buttons then set its walk, living or not.  A network client predicting
-// its own player runs the same steps on its copy.
-void SteerPlayer2(TGameform& g, world::Tplayer& p, const PlayerCommand& command);
+// buttons then set its walk, living or not.  Side-steps collide with what
+// `motion` holds only (the live game's is world::MotionOf), so a network
+// client predicting its own player runs the same steps on its copy.
+void SteerPlayer2(const world::MotionContext& motion, world::Tplayer& p,
+                  const PlayerCommand& command);
 
 // Both controller slots hold a controller.
 bool TwoPads(const TGameform& g);

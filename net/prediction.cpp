@@ -21,10 +21,10 @@ constexpr int kSoundPatience = 10;
 
 }  // namespace
 
-void ApplyInput(game::TGameform& g, world::Tplayer& p, const Input& input) {
+void ApplyInput(const world::MotionContext& motion, world::Tplayer& p, const Input& input) {
   for (int i = 0; i < input.presses; ++i) combat::NextWeaponOf(p);
-  game::SteerPlayer2(g, p, ToCommand(input));
-  p.Move(g);
+  game::SteerPlayer2(motion, p, ToCommand(input));
+  p.Move(motion);
 }
 
 const world::Tplayer* Prediction::Predicted(uint32_t number) const {
@@ -86,11 +86,14 @@ void Prediction::OnHostFrame(game::TGameform& g, uint32_t applied, const ClientI
     return;
   }
   world::Tplayer p = Check(*host, applied);
+  // The copy moves against the world the host's frame left: its map and
+  // player 1 as they stand.
+  const world::MotionContext motion = world::MotionOf(g, *host);
   steps_.clear();
   steps_.push_back({applied, p});
   for (const NumberedInput& in : inputs.Unapplied()) {
     if (in.number <= applied) continue;
-    ApplyInput(g, p, in.input);
+    ApplyInput(motion, p, in.input);
     steps_.push_back({in.number, p});
   }
   shown = world::Pose{p.x + ease_x_, p.y + ease_y_, p.Angle, p.CurrentWeapon, p.AnimCounter};

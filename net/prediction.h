@@ -5,7 +5,8 @@
 // after the replay has put the host's player 2 in place (match frame step
 // 5), Prediction takes that state and runs the game's own steering and
 // motion (game::SteerPlayer2, Tplayer::Move, combat::NextWeaponOf) over
-// the inputs the host has not applied yet, and sets WorldState::shown[2]
+// the inputs the host has not applied yet, with only the map and player 1
+// to collide with (world::MotionContext), and sets WorldState::shown[2]
 // there.  Walking, turning, side-stepping, wall and player collision and
 // weapon changes show the frame they are pressed; shots, hits, deaths and
 // pick-ups stay the host's.
@@ -70,7 +71,8 @@ class Prediction {
 };
 
 // One input on a player, as the host applies it: weapon changes, then the
-// steering of step 5, then the motion of step 13.
-void ApplyInput(game::TGameform& g, world::Tplayer& p, const Input& input);
+// steering of step 5, then the motion of step 13, colliding with only what
+// `motion` holds.
+void ApplyInput(const world::MotionContext& motion, world::Tplayer& p, const Input& input);
 
 }  // namespace net

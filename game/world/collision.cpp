@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <string>
 
 #include "game/gameform.h"
 #include "game/world/geometry.h"
@@ -24,13 +23,6 @@ constexpr double kWalkStep = 4.0;  // a walking player's step
 
 bool InsideGrid(int x, int y) {
   return x >= -1 && x < kWallColumns - 1 && y >= -1 && y < kWallStride - 1;
-}
-
-// Patterns of the other player's death picture, "pl<n>die<variant>".
-int DeathPatternCount(game::TGameform& g, const Tplayer& p) {
-  const platform::Picture* picture =
-      g.images.Find("pl" + std::to_string(p.Number) + "die" + std::to_string(p.DeathVariant));
-  return picture ? picture->PatternCount() : 0;
 }
 
 // Whether every pixel of columns x0..x1 and rows y0..y1 (inclusive) lies
@@ -94,8 +86,12 @@ void ResolveBoxWalls(const Tmap& map, double* x, double* y, int prev_x, int prev
   }
 }
 
+void ResolveWallCollision(const MotionContext& m, Tplayer& p) {
+  if (m.map) ResolveBoxWalls(*m.map, &p.x, &p.y, p.PrevX, p.PrevY);
+}
+
 void ResolveWallCollision(game::TGameform& g, Tplayer& p) {
-  if (const Tmap* map = g.world.map.get()) ResolveBoxWalls(*map, &p.x, &p.y, p.PrevX, p.PrevY);
+  ResolveWallCollision(MotionOf(g, p), p);
 }
 
 BoxWalk WalkBox(const Tmap& map, double from_x, double from_y, double to_x, double to_y) {
@@ -123,12 +119,12 @@ BoxWalk WalkBox(const Tmap& map, double from_x, double from_y, double to_x, doub
   return walk;
 }
 
-void ResolvePlayerOverlap(game::TGameform& g, Tplayer& p) {
-  const Tplayer* o = g.world.Other(p.Number == 1 ? 1 : 2);
+void ResolvePlayerOverlap(const MotionContext& m, Tplayer& p) {
+  const Tplayer* o = m.other;
   if (!o || o == &p) return;
   if (!o->Alive) {
     // A corpse blocks while its death animation runs, unless it burst.
-    const bool animating = o->AnimCounter < kDeathFrames * DeathPatternCount(g, *o);
+    const bool animating = o->AnimCounter < kDeathFrames * m.other_death_patterns;
     if (!animating || o->Health < kGibThreshold) return;
   }
   const double x1 = p.x;
@@ -138,6 +134,10 @@ void ResolvePlayerOverlap(game::TGameform& g, Tplayer& p) {
     p.x = Rnd(x1);
     p.y = p.PrevY;
   }
+}
+
+void ResolvePlayerOverlap(game::TGameform& g, Tplayer& p) {
+  ResolvePlayerOverlap(MotionOf(g, p), p);
 }
 
 bool IsOnScreen(const game::TGameform& g, double x, double y) {

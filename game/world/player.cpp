@@ -4,6 +4,7 @@
 #include "game/world/player.h"
 
 #include <memory>
+#include <string>
 
 #include "game/bot/bot.h"
 #include "game/combat/weapons.h"
@@ -45,9 +46,9 @@ SpawnPoint FarthestSpawnPoint(const Tmap& map, const Tplayer& other) {
 
 std::string WalkPictureName(int number) { return number == 1 ? "pl1walk" : "pl2walk"; }
 
-int WalkPatternCount(game::TGameform& g, int number) {
-  const platform::Picture* walk = g.images.Find(WalkPictureName(number));
-  return walk ? walk->PatternCount() : 0;
+int PatternCount(game::TGameform& g, const std::string& name) {
+  const platform::Picture* picture = g.images.Find(name);
+  return picture ? picture->PatternCount() : 0;
 }
 
 bool RegisteredAlive(const game::TGameform& g, int number) {
@@ -100,7 +101,7 @@ void Tplayer::Turn(int delta) {
   Angle = static_cast<int16_t>(((Angle + delta % 360) % 360 + 360) % 360);
 }
 
-void Tplayer::Walk(game::TGameform& g, bool move) {
+void Tplayer::Walk(const MotionContext& m, bool move) {
   if (Walking != 1) {
     AnimCounter = 0;
     return;
@@ -110,25 +111,28 @@ void Tplayer::Walk(game::TGameform& g, bool move) {
     y += DirY(Angle) * Speed;
   }
   ++AnimCounter;
-  if (AnimCounter > 2 * WalkPatternCount(g, Number) - 1) AnimCounter = 0;
+  if (AnimCounter > 2 * m.walk_patterns - 1) AnimCounter = 0;
 }
 
-void Tplayer::KeepOnMap(game::TGameform& g) {
-  const Tmap* map = g.world.map.get();
+void Tplayer::KeepOnMap(const MotionContext& m) {
+  const Tmap* map = m.map;
   if (!map) return;
   if (x < 0) x = PrevX = 0;
   if (y < 0) y = PrevY = 0;
   if (x > map->Width - kBox) x = PrevX = map->Width - kBox;
   if (y > map->Height - kBox) y = PrevY = map->Height - kBox;
-  ResolveWallCollision(g, *this);
+  ResolveWallCollision(m, *this);
 }
 
 void Tplayer::Update(game::TGameform& g) {
   PrevY = Rnd(y);
   PrevX = Rnd(x);
+  // A respawn below replaces this player only: the map and the other
+  // player stay.
+  const MotionContext motion = MotionOf(g, *this);
 
   if (RegisteredAlive(g, Number)) {
-    Walk(g, !g.Replaying);  // a replay sets the position from the demo
+    Walk(motion, !g.Replaying);  // a replay sets the position from the demo
   } else {
     ++AnimCounter;
     if (AnimCounter == 1) DropWeapon(g, *this);
@@ -136,22 +140,36 @@ void Tplayer::Update(game::TGameform& g) {
   }
 
   if (g.world.map) {
-    KeepOnMap(g);
+    KeepOnMap(motion);
     if (Alive == 1) RunPickups(g, *this);
-    ResolvePlayerOverlap(g, *this);
+    ResolvePlayerOverlap(motion, *this);
   }
 
   if (RegisteredAlive(g, Number)) Draw(g);
 }
 
-void Tplayer::Move(game::TGameform& g) {
+void Tplayer::Move(const MotionContext& m) {
   PrevY = Rnd(y);
   PrevX = Rnd(x);
   if (Alive != 1) return;
-  Walk(g, true);
-  if (!g.world.map) return;
-  KeepOnMap(g);
-  ResolvePlayerOverlap(g, *this);
+  Walk(m, true);
+  if (!m.map) return;
+  KeepOnMap(m);
+  ResolvePlayerOverlap(m, *this);
+}
+
+MotionContext MotionOf(game::TGameform& g, const Tplayer& p) {
+  MotionContext m;
+  m.map = g.world.map.get();
+  m.other = g.world.Other(p.Number == 1 ? 1 : 2);
+  if (m.other == &p) m.other = nullptr;
+  m.walk_patterns = PatternCount(g, WalkPictureName(p.Number));
+  // Read only while the other player lies dead: no search by name for
+  // every step of a living pair.
+  if (m.other && !m.other->Alive)
+    m.other_death_patterns = PatternCount(
+        g, "pl" + std::to_string(m.other->Number) + "die" + std::to_string(m.other->DeathVariant));
+  return m;
 }
 
 Pose ShownPose(const game::TGameform& g, const Tplayer& p) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "game/world/collision.h"
 #include "game/world/map.h"
 
 namespace game {
@@ -27,8 +28,9 @@ class Tplayer {
   void Update(game::TGameform& g);
   // The motion of that frame alone for a living player: walk, animate,
   // clamp, collide; no pick-up, death or drawing.  A network client runs
-  // it on a copy of its own player to predict where its inputs take him.
-  void Move(game::TGameform& g);
+  // it on a copy of its own player to predict where its inputs take him,
+  // with only its map and the other player.
+  void Move(const MotionContext& motion);
   // Body and weapon of a living player.
   void Draw(game::TGameform& g);
 
@@ -53,10 +55,14 @@ class Tplayer {
  private:
   // A living player's walk and animation of one frame; `move` is false in
   // a replay, whose positions come from the records.
-  void Walk(game::TGameform& g, bool move);
+  void Walk(const MotionContext& motion, bool move);
   // Back onto the map and out of the walls.
-  void KeepOnMap(game::TGameform& g);
+  void KeepOnMap(const MotionContext& motion);
 };
+
+// The live game's motion context for moving `player`: the current map, the
+// other player and the loaded pictures' pattern counts.
+MotionContext MotionOf(game::TGameform& g, const Tplayer& player);
 
 // Where and how a player is drawn.
 struct Pose {
