@@ -38,6 +38,15 @@ bool PlayerTaken(const NetState& s) {
                      [](const RemotePeer& p) { return p.welcomed && p.role == Role::kPlayer; });
 }
 
+// Spectators take every place but one: the last is player 2's, whoever
+// came first.
+bool SpectatorsFull(const NetState& s) {
+  const auto spectators = std::count_if(s.peers.begin(), s.peers.end(), [](const RemotePeer& p) {
+    return p.welcomed && p.role == Role::kSpectator;
+  });
+  return spectators >= kMaxPeers - 1;
+}
+
 void Forget(game::TGameform& g, NetState& s, PeerId id, const char* why_utf8) {
   RemotePeer* p = FindPeer(s, id);
   if (!p) return;
@@ -53,8 +62,9 @@ void Forget(game::TGameform& g, NetState& s, PeerId id, const char* why_utf8) {
 void Refuse(game::TGameform& g, NetState& s, RemotePeer& p, RefuseReason reason) {
   SendMessage(s, p.id, net::Refuse{reason}, true);
   s.session.Disconnect(p.id);
-  const char* text = reason == RefuseReason::kVersion ? "Отклонён клиент другой версии игры"
-                                                      : "Отклонён клиент: место игрока 2 занято";
+  const char* text = "Отклонён зритель: все места заняты";
+  if (reason == RefuseReason::kVersion) text = "Отклонён клиент другой версии игры";
+  if (reason == RefuseReason::kPlayerTaken) text = "Отклонён клиент: место игрока 2 занято";
   ShowNotice(g, platform::Cp1251(text));
   s.peers.erase(s.peers.begin() + (&p - s.peers.data()));
 }
@@ -67,6 +77,10 @@ void OnHello(game::TGameform& g, NetState& s, RemotePeer& p, const Hello& m) {
   }
   if (m.role == Role::kPlayer && PlayerTaken(s)) {
     Refuse(g, s, p, RefuseReason::kPlayerTaken);
+    return;
+  }
+  if (m.role == Role::kSpectator && SpectatorsFull(s)) {
+    Refuse(g, s, p, RefuseReason::kFull);
     return;
   }
   p.welcomed = true;
@@ -82,12 +96,14 @@ void OnHello(game::TGameform& g, NetState& s, RemotePeer& p, const Hello& m) {
 }
 
 void OnControls(NetState& s, RemotePeer& p, const Controls& m) {
-  // Unsequenced packets may come out of order: acknowledgements only grow.
-  if (m.match_id != p.match_id) {
-    p.match_id = m.match_id;
-    p.frames_received = 0;
-  }
+  // Unsequenced packets may come out of order: acknowledgements only grow
+  // within a match.  Only the match being streamed counts: a peer naming
+  // any other cannot start its count (and its idle time) again.
   if (m.match_id == s.match_id) {
+    if (p.match_id != s.match_id) {
+      p.match_id = s.match_id;
+      p.frames_received = 0;
+    }
     const uint32_t known =
         std::min<uint32_t>(m.frames_received, static_cast<uint32_t>(s.history.size()));
     if (known > p.frames_received) p.last_progress = Clock::now();

@@ -10,12 +10,44 @@
 #include <map>
 
 #include "net/net.h"
+#include "net/packets.h"
 
 namespace net {
 
 namespace {
 
 constexpr size_t kChannels = 1;
+
+// ENet peers the host keeps: the game's places, and as many again for
+// clients that have not said hello yet or are being told the host is
+// full (a refusal needs a connection to travel on).
+constexpr size_t kEnetPeers = 2 * kMaxPeers;
+
+// The largest message either side may send is a frames packet: its
+// records and their growth bytes deflated (zlib's bound) and its fixed
+// fields; a map chunk, a match head and the controls are smaller.  ENet
+// assembles no packet larger than this, so a peer that sends a huge one
+// makes its host or client hold nothing for it.
+constexpr size_t kFramesRecords = kMaxFramesPerPacket * (kFrameBytes + 5);
+constexpr size_t kLargestMessage = kFramesRecords + kFramesRecords / 1000 + 256;
+// What a peer may have waiting to be delivered, out of order or not yet
+// polled: a map transfer's window of chunks and a tick's frames, with
+// room to spare; a few MB for all peers together.
+constexpr size_t kMaxWaitingData = 128 * kLargestMessage;
+
+// A connection request the host has answered but whose sender has not
+// answered back: its verify is sent once and retried once (a real client
+// whose answer was lost simply asks again), then the request is let go.
+// A forged sender address thus gets back less than twice what it sent,
+// and a flood of requests holds no place for long.
+constexpr uint32_t kHalfOpenRetries = 2;  // ENet's limit: sends before giving up
+constexpr uint32_t kHalfOpenMinimumMs = 500;
+
+// The limits that every ENet host of the game has.
+void Limit(ENetHost* host) {
+  host->maximumPacketSize = kLargestMessage;
+  host->maximumWaitingData = kMaxWaitingData;
+}
 
 }  // namespace
 
@@ -48,6 +80,7 @@ struct Session::Impl {
   static PeerId IdOf(const ENetPeer* peer) {
     return static_cast<PeerId>(reinterpret_cast<uintptr_t>(peer->data));
   }
+  void LimitHalfOpen();
   ENetPeer* Find(PeerId id) const {
     auto it = peers.find(id);
     return it == peers.end() ? nullptr : it->second;
@@ -92,11 +125,12 @@ bool Session::Listen(uint16_t port, std::string* error) {
   ENetAddress address;
   address.host = ENET_HOST_ANY;
   address.port = port;
-  impl_->host = enet_host_create(&address, kMaxPeers, kChannels, 0, 0);
+  impl_->host = enet_host_create(&address, kEnetPeers, kChannels, 0, 0);
   if (!impl_->host) {
     *error = "port " + std::to_string(port) + " is busy or not allowed";
     return false;
   }
+  Limit(impl_->host);
   return true;
 }
 
@@ -116,6 +150,7 @@ bool Session::Connect(const std::string& host_name, uint16_t port, std::string* 
     *error = "no socket";
     return false;
   }
+  Limit(impl_->host);
   ENetPeer* peer = enet_host_connect(impl_->host, &address, kChannels, 0);
   if (!peer) {
     *error = "cannot connect";
@@ -125,11 +160,23 @@ bool Session::Connect(const std::string& host_name, uint16_t port, std::string* 
   return true;
 }
 
+// ENet gives every peer it resets its long default timeouts; a peer not
+// adopted yet (free, or answering a connection request) gets the
+// half-open ones before ENet may use it.
+void Session::Impl::LimitHalfOpen() {
+  for (size_t i = 0; i < host->peerCount; ++i) {
+    ENetPeer* peer = &host->peers[i];
+    if (IdOf(peer) == 0) enet_peer_timeout(peer, kHalfOpenRetries, kHalfOpenMinimumMs, kTimeoutMs);
+  }
+}
+
 void Session::Poll(std::vector<SessionEvent>* events) {
   if (!impl_->host) return;
   servicing = &impl_->answer;
   ENetEvent event;
+  impl_->LimitHalfOpen();
   while (enet_host_service(impl_->host, &event, 0) > 0) {
+    impl_->LimitHalfOpen();
     switch (event.type) {
       case ENET_EVENT_TYPE_CONNECT: {
         PeerId id = Impl::IdOf(event.peer);

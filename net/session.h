@@ -6,7 +6,11 @@
 // one thread: Poll services ENet without waiting and returns what
 // happened; Send queues a packet that the next Poll or Flush puts on the
 // wire.  A peer that leaves no acknowledgement for kTimeoutMs is dropped
-// by ENet and reported as disconnected.
+// by ENet and reported as disconnected.  A listening session takes in
+// more peers than kMaxPeers (the host refuses the extra ones in words);
+// a connection request not answered back is let go after one retry, and
+// no peer can make either side hold a packet larger than the largest
+// message.
 #pragma once
 
 #include <cstdint>
@@ -17,7 +21,7 @@
 
 namespace net {
 
-constexpr int kMaxPeers = 8;  // one player and seven spectators
+constexpr int kMaxPeers = 8;  // the game's places: one player and seven spectators
 constexpr uint32_t kTimeoutMs = 5000;
 
 using PeerId = uint32_t;  // 0 is no peer

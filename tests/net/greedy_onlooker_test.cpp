@@ -21,14 +21,6 @@ using std::chrono::seconds;
 // Frames late by more than 50 ms that a loaded machine may cause by itself.
 constexpr double kScatteredLateFrames = 3;
 
-// The process's resident memory in KB, or -1.
-long ResidentKb(pid_t pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/status");
-  for (std::string line; std::getline(in, line);)
-    if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
-  return -1;
-}
-
 // The host moves player 1 and the client player 2 while the greedy
 // spectator is there, so that agreeing means something.
 std::string HostScript(int frames) {
@@ -81,7 +73,7 @@ TEST(GreedyOnlooker, TheHostKeepsItsPaceAndMemoryAndThePlayerStaysInAgreement) {
     // The baseline once the match runs: the host has loaded what a match
     // needs.
     std::this_thread::sleep_for(seconds(3));
-    const long baseline = ResidentKb(host.Pid());
+    const long baseline = net_test::ResidentKb(host.Pid());
     const auto started = std::chrono::steady_clock::now();
     net_test::Tool greedy(
         "/usr/bin/python3",
@@ -90,7 +82,7 @@ TEST(GreedyOnlooker, TheHostKeepsItsPaceAndMemoryAndThePlayerStaysInAgreement) {
         host_dir.Path("greedy.out"));
     long worst = baseline;
     while (std::chrono::steady_clock::now() - started < seconds(8)) {
-      worst = std::max(worst, ResidentKb(host.Pid()));
+      worst = std::max(worst, net_test::ResidentKb(host.Pid()));
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     ASSERT_EQ(greedy.Wait(seconds(10)), 0) << greedy.Errors();

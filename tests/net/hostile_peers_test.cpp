@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -30,25 +31,32 @@ struct HonestPeer : RawPeer {
   net::Role role = net::Role::kPlayer;
   uint16_t match_id = 0;
   std::map<uint32_t, bool> frames;
+  size_t frames_sent = 0;
 
   uint32_t FramesInOrder() const {
     uint32_t n = 0;
     while (frames.count(n)) ++n;
     return n;
   }
-  // Takes what has come (here or in PumpUntil's poll) and answers it.
-  void PollAndAcknowledge() {
+  // Takes what has come (here or in PumpUntil's poll); counts the frames
+  // sent, again or not.
+  void Take() {
     Poll();
     for (const net::Message& message : received) {
       if (const auto* head = std::get_if<net::MatchStart>(&message)) {
         match_id = head->match_id;
         frames.clear();
       } else if (const auto* m = std::get_if<net::Frames>(&message)) {
+        frames_sent += m->frames.size();
         if (m->match_id == match_id)
           for (size_t f = 0; f < m->frames.size(); ++f) frames[m->first + f] = true;
       }
     }
     received.clear();
+  }
+  // Takes what has come and answers it.
+  void PollAndAcknowledge() {
+    Take();
     if (peer == 0) return;
     net::Controls c;
     c.match_id = match_id;
@@ -182,6 +190,56 @@ TEST_F(HostBesideHostilePeers, PeersThatAcknowledgeNothingAreDroppedAfterFiveSec
   EXPECT_NE(HostPeer(host, watcher_id), nullptr) << "the honest spectator stays";
   EXPECT_TRUE(PlayerInAgreement());
 }
+
+// A spectator that names another match now and then, beside an honest
+// one: the host counts only the match it streams, so the foreign id
+// neither starts its acknowledgements (and the frames sent again) from
+// zero nor its idle time.  One takes every frame it gets; the other
+// acknowledges the first 20 only and must go after the silence limit.
+struct ForeignIds {
+  const char* what;
+  uint32_t acknowledges_at_most;
+  bool stays;
+};
+
+class ForeignMatchIds : public HostBesideHostilePeers,
+                        public ::testing::WithParamInterface<ForeignIds> {};
+
+TEST_P(ForeignMatchIds, ResetNeitherProgressNorIdleTime) {
+  const ForeignIds c = GetParam();
+  HonestPeer honest, foreign;
+  honest.role = foreign.role = net::Role::kSpectator;
+  Join(honest, true);
+  const net::PeerId foreign_id = Join(foreign, true);
+  host.StartMatch();
+  int tick = 0;
+  const auto started = std::chrono::steady_clock::now();
+  Play(std::chrono::seconds(7), [&] {
+    honest.PollAndAcknowledge();
+    foreign.Take();
+    net::Controls lie;
+    lie.match_id = foreign.match_id;
+    lie.frames_received = std::min(foreign.FramesInOrder(), c.acknowledges_at_most);
+    if (++tick % 10 == 0) lie.match_id = static_cast<uint16_t>(lie.match_id + 1);
+    if (foreign.peer) foreign.session.Send(foreign.peer, net::Encode(lie), false);
+    foreign.session.Flush();
+    return !c.stays && !HostPeer(host, foreign_id);
+  });
+  EXPECT_EQ(HostPeer(host, foreign_id) != nullptr, c.stays);
+  if (c.stays) {
+    std::printf("frames sent: honest %zu, foreign ids %zu\n", honest.frames_sent,
+                foreign.frames_sent);
+    EXPECT_LT(foreign.frames_sent, honest.frames_sent * 3 / 2) << "frames sent again from zero";
+  } else {
+    EXPECT_GT(std::chrono::steady_clock::now() - started, std::chrono::seconds(4));
+  }
+  EXPECT_TRUE(PlayerInAgreement());
+}
+
+INSTANTIATE_TEST_SUITE_P(HostBesideHostilePeers, ForeignMatchIds,
+                         ::testing::Values(ForeignIds{"TakesEverything", UINT32_MAX, true},
+                                           ForeignIds{"Takes20Frames", 20, false}),
+                         [](const auto& info) { return std::string(info.param.what); });
 
 // A host and the client under test, whose maps/ holds arena.kmp only.
 class ClientOfALyingHost : public ::testing::Test {

@@ -108,6 +108,15 @@ class Tool {
     }
   }
   pid_t Pid() const { return pid_; }
+  // Whether it has ended, without waiting.
+  bool Finished() {
+    int status = 0;
+    if (pid_ > 0 && !done_ && waitpid(pid_, &status, WNOHANG) == pid_) {
+      done_ = true;
+      status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    return done_ || pid_ <= 0;
+  }
   std::vector<std::string> Lines() const {
     std::ifstream in(out_path_);
     std::vector<std::string> lines;
@@ -125,6 +134,14 @@ class Tool {
   bool done_ = false;
   int status_ = -1;
 };
+
+// The process's resident memory in KB, or -1.
+inline long ResidentKb(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+  return -1;
+}
 
 // A number field of a dump line, found by its path: "frags1", "p2.x".
 inline double Field(const std::string& json, const std::string& path) {
