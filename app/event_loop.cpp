@@ -36,7 +36,7 @@ void RunEventLoop(TGameform& g) {
   while (!g.quit_requested) {
     if (LoopStep(g, pace) > 0 || g.quit_requested) continue;
     const uint64_t interval = static_cast<uint64_t>(std::max(g.settings.maxfps, 0));
-    g.backend.WaitUntil(pace.WakeMs(g.backend.NowMs(), interval, g.backend.Active()));
+    g.backend.WaitUntil(pace.WakeMs(g.backend.NowMs(), interval, FramesRun(g)));
   }
 }
 

@@ -108,10 +108,12 @@ void TimeTimer(TGameform& g) {
   net::BeforeFrame(g);
   const uint16_t state = g.GameState;
   // Player 2's mouse belongs to the live match (on a network client, the
-  // streamed one): elsewhere the pointer is free and its travel is dropped,
-  // so none of it is kept for later.
+  // streamed one) in a window that has the focus: elsewhere, and while a
+  // network match runs in the background, the pointer is free and its
+  // travel is dropped, so none of it is kept for later.
   const bool live = state == game::gsMatch && g.MatchActive &&
-                    (!g.Replaying || net::IsStreamReplay(g)) && !MatchPaused(g);
+                    (!g.Replaying || net::IsStreamReplay(g)) && !MatchPaused(g) &&
+                    g.backend.Active();
   g.backend.CaptureMouse(live);
   if (!live) g.backend.TakeMouseOffsetX();
   if (!IsSingleState(state)) {

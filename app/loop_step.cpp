@@ -21,10 +21,10 @@ constexpr uint64_t kFarBehindMs = 250;
 
 }  // namespace
 
-int FramePace::Due(uint64_t now, uint64_t interval, bool active) {
+int FramePace::Due(uint64_t now, uint64_t interval, bool running) {
   switch (kind_) {
     case Kind::kWindow:
-      if (!active || now - last_frame_ms_ < interval) return 0;
+      if (!running || now - last_frame_ms_ < interval) return 0;
       last_frame_ms_ = now;
       return 1;
     case Kind::kPage: {
@@ -36,13 +36,19 @@ int FramePace::Due(uint64_t now, uint64_t interval, bool active) {
     }
     case Kind::kEveryStep:
       last_frame_ms_ = now;
-      return active ? 1 : 0;
+      return running ? 1 : 0;
   }
   return 0;
 }
 
-uint64_t FramePace::WakeMs(uint64_t now, uint64_t interval, bool active) const {
-  return active ? last_frame_ms_ + interval : now + 50;
+uint64_t FramePace::WakeMs(uint64_t now, uint64_t interval, bool running) const {
+  return running ? last_frame_ms_ + interval : now + 50;
+}
+
+bool FramesRun(const TGameform& g) {
+  // A host in the background still owes its clients their frames, and a
+  // client its host the controls that keep it from being dropped as silent.
+  return g.backend.Active() || net::IsHost(g) || net::IsClient(g);
 }
 
 // Key and mouse events go to their handlers; a window close asks to quit.
@@ -82,7 +88,7 @@ int LoopStep(TGameform& g, FramePace& pace, const StepHooks& hooks) {
   DispatchPendingEvents(g);
   if (g.quit_requested) return 0;
   const uint64_t interval = static_cast<uint64_t>(std::max(g.settings.maxfps, 0));
-  const int due = pace.Due(g.backend.NowMs(), interval, g.backend.Active());
+  const int due = pace.Due(g.backend.NowMs(), interval, FramesRun(g));
   int frames = 0;
   while (frames < due && !g.quit_requested) {
     if (hooks.before_frame) hooks.before_frame();

@@ -5,6 +5,10 @@
 // runs the frame timer (TimeTimer) as often as the driver's FramePace says
 // is due.  Nothing else hands platform events to the game, so a test that
 // drives the headless back end drives the game a player drives.
+//
+// A window without the focus runs no frames, which pauses a match on one
+// screen; network play (host, player or spectator) goes on in the
+// background, frames and network alike, since the others cannot wait.
 #pragma once
 
 #include <cstdint>
@@ -27,21 +31,22 @@ class FramePace {
   enum class Kind {
     // A window: one frame once the interval has passed since the last,
     // counted from now (a late step still advances the game by exactly one
-    // frame); none while the window is inactive.
+    // frame); none while the window is inactive and frames wait for it.
     kWindow,
     // A web page: up to two frames to catch up, counted from the last tick
     // so that 60 animation frames a second give the game its 40; a page far
     // behind (a hidden tab) starts counting afresh.
     kPage,
     // The runner: every step is one timer frame (its driver moves the clock
-    // by a frame); none while the back end is inactive, as in a window.
+    // by a frame); none while frames wait for the focus, as in a window.
     kEveryStep,
   };
   FramePace(Kind kind, uint64_t now_ms) : kind_(kind), last_frame_ms_(now_ms) {}
-  // How many frames are due now; counts them as run.
-  int Due(uint64_t now_ms, uint64_t interval_ms, bool active);
+  // How many frames are due now; counts them as run.  running: frames run
+  // now (FramesRun), else a window or runner has none due.
+  int Due(uint64_t now_ms, uint64_t interval_ms, bool running);
   // When a window with nothing due should wake up again.
-  uint64_t WakeMs(uint64_t now_ms, uint64_t interval_ms, bool active) const;
+  uint64_t WakeMs(uint64_t now_ms, uint64_t interval_ms, bool running) const;
 
  private:
   Kind kind_;
@@ -54,6 +59,10 @@ struct StepHooks {
   std::function<void()> before_frame;
   std::function<void()> after_frame;
 };
+
+// Whether the frame timer runs now: while the window has the focus, and
+// always in network play.
+bool FramesRun(const TGameform& g);
 
 // One event to its handler: keys, mouse buttons, controllers, the close.
 void DispatchEvent(TGameform& g, const platform::Event& event);

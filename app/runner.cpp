@@ -188,6 +188,7 @@ bool ApplyVerb(TGameform& g, platform::HeadlessBackend& backend, const RunEvent&
     }
   } else if (verb == "dump") {
     std::string extra = clock ? ClockFields(*clock) : std::string();
+    if (net::IsHost(g)) extra += ",\"has_player2\":" + std::to_string(int(net::HasPlayer(g)));
     if (net::IsClient(g)) {
       // A network client's sounds since the last dump: its own shots sound
       // ahead of the host's frames.

@@ -75,7 +75,8 @@ int RunScript(const RunOptions& options, const std::vector<RunEvent>& events, st
 // The dump line of the current state; extra_fields (",\"name\":value"...)
 // go at its end.  A networked runner adds late_frames and worst_late_ms:
 // frames that started more than 50 ms after their tick, and the worst
-// lateness.
+// lateness; a host adds has_player2 (1 while player 2's client is
+// connected).
 std::string DumpJson(TGameform& g, int64_t frame, const std::string& extra_fields = {});
 
 }  // namespace app

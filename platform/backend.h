@@ -74,7 +74,8 @@ class Backend {
   // Holds the pointer in the window (live match) or lets it go (menus,
   // console, pause, replay); travel made before a capture is dropped.
   virtual void CaptureMouse(bool on) = 0;
-  // The window is the active application (the frame timer runs only then).
+  // The window is the active application: keys count only then, and the
+  // frame timer runs only then unless network play keeps it going.
   virtual bool Active() const = 0;
 
   virtual uint64_t NowMs() const = 0;
