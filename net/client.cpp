@@ -129,12 +129,21 @@ void OnMapChunk(game::TGameform& g, NetState& s, const MapChunk& m) {
 
 void OnFrames(NetState& s, const Frames& m) {
   if (s.stage != ClientStage::kPlaying || !s.match || m.match_id != s.match->match_id) return;
-  s.own_inputs.Received(m.inputs_received);
+  // Input numbers are this client's only within its own session.
+  const bool ours = s.own_session != 0 && m.session == s.own_session;
+  if (ours) s.own_inputs.Received(m.inputs_received);
+  const uint32_t had = FramesReceived(s);
   for (size_t i = 0; i < m.frames.size(); ++i) {
     const uint32_t index = m.first + static_cast<uint32_t>(i);
+    if (index >= had) s.host_holding = false;  // a new frame: the host's match moves
     if (index >= s.next_frame && index - s.next_frame < kMaxFramesAhead)
-      s.pending.emplace(index, StreamedFrame{m.frames[i], m.applied[i]});
+      s.pending.emplace(index, StreamedFrame{m.frames[i], ours ? m.applied[i] : 0});
   }
+}
+
+void OnKeepAlive(NetState& s, const KeepAlive& m) {
+  if (s.own_session != 0 && m.session == s.own_session) s.own_inputs.Received(m.inputs_received);
+  s.host_holding = m.holding != 0;
 }
 
 void OnRefuse(game::TGameform& g, NetState& s, const Refuse& m) {
@@ -148,6 +157,7 @@ void Handle(game::TGameform& g, NetState& s, const Message& m) {
   if (const auto* welcome = std::get_if<Welcome>(&m)) {
     if (s.stage == ClientStage::kConnecting) {
       s.stage = ClientStage::kWaitingForMatch;
+      s.own_session = welcome->role == Role::kPlayer ? welcome->session : 0;
       ShowNotice(g, platform::Cp1251(welcome->role == Role::kPlayer ? "Вы - игрок 2, ждём матча"
                                                                     : "Вы - зритель, ждём матча"));
     }
@@ -161,6 +171,8 @@ void Handle(game::TGameform& g, NetState& s, const Message& m) {
     OnMapChunk(g, s, *chunk);
   } else if (const auto* frames = std::get_if<Frames>(&m)) {
     OnFrames(s, *frames);
+  } else if (const auto* alive = std::get_if<KeepAlive>(&m)) {
+    OnKeepAlive(s, *alive);
   }
 }
 
@@ -249,7 +261,13 @@ void ClientTick(game::TGameform& g, NetState& s) {
   }
   if (s.stage == ClientStage::kConnecting) return;
   Controls m;
-  if (Playing(g, s)) {
+  if (Playing(g, s) && s.host_holding && s.pending.empty()) {
+    // The host's match stands still and all of it is shown: nothing of
+    // the player's own moves, shoots or sounds, and no input is made that
+    // the host could not apply; weapon presses and fire wait for the match
+    // to go on, the mouse's travel is let go, as in a paused match.
+    g.backend.TakeMouseOffsetX();
+  } else if (Playing(g, s)) {
     // Away from the match screen the player holds nothing: the host would
     // otherwise repeat the keys and fire held when it left, for as long as
     // it stays away.

@@ -52,6 +52,7 @@ void Forget(game::TGameform& g, NetState& s, PeerId id, const char* why_utf8) {
   if (!p) return;
   if (p->welcomed && p->role == Role::kPlayer) {
     s.remote_inputs = InputQueue();  // player 2 stands from now on
+    s.player_session = 0;
     ShowNotice(g, platform::Cp1251(why_utf8));
   } else if (p->welcomed) {
     g.AddConsoleLine(platform::Cp1251("Зритель ушёл"));
@@ -85,7 +86,12 @@ void OnHello(game::TGameform& g, NetState& s, RemotePeer& p, const Hello& m) {
   }
   p.welcomed = true;
   p.role = m.role;
-  SendMessage(s, p.id, Welcome{m.role}, true);
+  if (m.role == Role::kPlayer) {
+    // A new numbering: the new player takes player 2 over where he stands.
+    s.last_session = static_cast<uint16_t>(s.last_session + 1 == 0 ? 1 : s.last_session + 1);
+    s.player_session = p.session = s.last_session;
+  }
+  SendMessage(s, p.id, Welcome{m.role, p.session}, true);
   if (s.head) SendMessage(s, p.id, *s.head, true);
   if (m.role == Role::kPlayer) {
     s.remote_inputs = InputQueue();
@@ -104,8 +110,7 @@ void OnControls(NetState& s, RemotePeer& p, const Controls& m) {
       p.match_id = s.match_id;
       p.frames_received = 0;
     }
-    const uint32_t known =
-        std::min<uint32_t>(m.frames_received, static_cast<uint32_t>(s.history.size()));
+    const uint32_t known = std::min<uint32_t>(m.frames_received, s.history.size());
     if (known > p.frames_received) p.last_progress = Clock::now();
     p.frames_received = std::max(p.frames_received, known);
   }
@@ -178,8 +183,8 @@ void NoticeNewMatch(game::TGameform& g, NetState& s) {
   if (g.MatchSerial == s.match_serial || !g.MatchActive || g.Replaying || g.MatchFrames != 0)
     return;
   s.match_serial = g.MatchSerial;
-  s.history.clear();
-  s.history_applied.clear();
+  s.history.Clear();
+  s.history_seen = 0;
   s.head.reset();
   if (!MakeHead(g, s)) {
     ShowNotice(g, platform::Cp1251("Эту карту нельзя передать по сети"));
@@ -257,30 +262,42 @@ void HostTick(game::TGameform& g, NetState& s) {
   TellForwarding(g, s);
 }
 
+// The player's inputs the host holds, for that player only.
+uint32_t InputsReceived(const NetState& s, const RemotePeer& p) {
+  return p.session != 0 && p.session == s.player_session ? s.remote_inputs.Received() : 0;
+}
+
 void HostSendFrames(game::TGameform&, NetState& s) {
+  const bool holding = s.history.size() == s.history_seen;
+  s.history_seen = s.history.size();
+  std::vector<HistoryEntry> entries;
   for (RemotePeer& p : s.peers) {
     if (!p.welcomed) continue;
+    const KeepAlive alive{p.session, InputsReceived(s, p), static_cast<uint8_t>(holding ? 1 : 0)};
     if (p.map_offset) {  // it cannot play frames before it has the map
       SendMapChunks(s, p);
-      SendMessage(s, p.id, KeepAlive{}, false);
+      SendMessage(s, p.id, alive, false);
       continue;
     }
     const uint32_t have = p.match_id == s.match_id ? p.frames_received : 0;
     if (!s.head || have >= s.history.size()) {
       p.last_progress = Clock::now();  // nothing outstanding
-      SendMessage(s, p.id, KeepAlive{}, false);
+      SendMessage(s, p.id, alive, false);
       continue;
     }
-    const uint32_t end =
-        std::min<uint32_t>(static_cast<uint32_t>(s.history.size()), have + kFramesPerTick);
+    const uint32_t end = std::min<uint32_t>(s.history.size(), have + kFramesPerTick);
     for (uint32_t first = have; first < end; first += kMaxFramesPerPacket) {
       Frames m;
       m.match_id = s.match_id;
+      m.session = p.session;
       m.first = first;
-      m.inputs_received = s.remote_inputs.Received();
-      const uint32_t last = std::min<uint32_t>(end, first + kMaxFramesPerPacket);
-      m.frames.assign(s.history.begin() + first, s.history.begin() + last);
-      m.applied.assign(s.history_applied.begin() + first, s.history_applied.begin() + last);
+      m.inputs_received = alive.inputs_received;
+      s.history.Read(first, std::min<uint32_t>(end - first, kMaxFramesPerPacket), &entries);
+      for (const HistoryEntry& e : entries) {
+        m.frames.push_back(e.frame);
+        // Another session's numbers mean nothing to this client.
+        m.applied.push_back(p.session != 0 && e.session == p.session ? e.applied : 0);
+      }
       SendMessage(s, p.id, m, false);
     }
   }
@@ -306,11 +323,12 @@ bool StreamsFrames(const game::TGameform& g) {
 
 void StreamFrame(game::TGameform& g, const uint8_t frame[kFrameBytes]) {
   NetState* s = g.net.get();
-  if (!StreamsFrames(g) || s->history.size() >= kMaxHistoryFrames) return;
-  Frame f;
-  std::copy(frame, frame + kFrameBytes, f.begin());
-  s->history.push_back(f);
-  s->history_applied.push_back(s->remote_inputs.Applied());
+  if (!StreamsFrames(g)) return;
+  HistoryEntry e;
+  std::copy(frame, frame + kFrameBytes, e.frame.begin());
+  e.applied = s->player_session ? s->remote_inputs.Applied() : 0;
+  e.session = s->player_session;
+  s->history.Append(e);
 }
 
 }  // namespace net

@@ -19,19 +19,31 @@ uint32_t ClientInputs::Add(const Input& input) {
   return next_++;
 }
 
-void ClientInputs::Received(uint32_t received) { received_ = std::max(received_, received); }
+void ClientInputs::Received(uint32_t received) {
+  received_ = std::max(received_, received);
+  // The host has had time to say it holds these, and does not: they were
+  // lost on the way (a stall towards the host), so they go again.
+  for (NumberedInput& k : kept_)
+    if (k.number > received_ && k.sends >= kSendsEach &&
+        packets_ - k.first_sent > kResendAfterTicks) {
+      k.sends = 0;
+      k.first_sent = packets_;
+    }
+}
 
 void ClientInputs::Applied(uint32_t applied) {
   Received(applied);
   while (!kept_.empty() && kept_.front().number <= applied) kept_.pop_front();
 }
 
-void ClientInputs::FillPacket(Controls* m) const {
+void ClientInputs::FillPacket(Controls* m) {
+  ++packets_;
   m->inputs.clear();
   m->first_input = next_;
-  for (const NumberedInput& k : kept_) {
-    if (k.number <= received_) continue;
+  for (NumberedInput& k : kept_) {
+    if (k.number <= received_ || (m->inputs.empty() && k.sends >= kSendsEach)) continue;
     if (m->inputs.empty()) m->first_input = k.number;
+    if (k.sends++ == 0) k.first_sent = packets_;
     m->inputs.push_back(k.input);
     if (m->inputs.size() == kMaxInputsPerPacket) break;
   }
@@ -49,9 +61,12 @@ void InputQueue::Take(uint32_t first_input, const std::vector<Input>& inputs) {
     const uint32_t end = held_first_ + static_cast<uint32_t>(held_.size());
     if (number < end) continue;
     if (number > end) {
-      if (!held_.empty()) return;
+      gap_ = true;
+      if (!held_.empty() || gap_frames_ < kGapPatienceFrames) return;
       held_first_ = number;  // the client gave those up; wait for nothing
     }
+    gap_ = false;
+    gap_frames_ = 0;
     held_.push_back(inputs[i]);
   }
 }
@@ -70,6 +85,7 @@ AppliedInput InputQueue::Next() {
   const uint32_t first = held_first_;
   while (held_.size() > kJitterFrames + 1) FoldOldest();
   if (held_.empty()) {
+    if (gap_) ++gap_frames_;
     out.input.buttons = last_buttons_;
     out.repeated = true;
     out.first = out.last = applied_;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "game/frame_rate.h"
+#include "net/frame_history.h"
 #include "net/input_queue.h"
 #include "net/packets.h"
 #include "net/port_forward.h"
@@ -26,9 +27,6 @@ using Clock = std::chrono::steady_clock;
 constexpr auto kSilenceLimit = std::chrono::milliseconds(kTimeoutMs);
 // A client never holds more frames than this ahead of the one it plays.
 constexpr uint32_t kMaxFramesAhead = 8192;
-// The host keeps a match's frames for late spectators, up to this many
-// (three hours of play).
-constexpr size_t kMaxHistoryFrames = 3 * 60 * game::kFramesPerMinute;
 
 enum class NetRole { kHost, kPlayer, kSpectator };
 
@@ -37,6 +35,7 @@ struct RemotePeer {
   PeerId id = 0;
   bool welcomed = false;
   Role role = Role::kSpectator;
+  uint16_t session = 0;   // a player's session, 0 for a spectator
   uint16_t match_id = 0;  // the match its frames_received counts
   uint32_t frames_received = 0;
   Clock::time_point last_heard;
@@ -81,8 +80,15 @@ struct NetState {
   uint32_t match_serial = 0;  // TGameform::MatchSerial of the streamed match
   uint16_t match_id = 0;      // 0: nothing streamed yet
   std::optional<MatchStart> head;
-  std::vector<Frame> history;
-  std::vector<uint32_t> history_applied;  // per frame: the client input applied
+  FrameHistory history;
+  // The player's session: the numbering of remote_inputs (0: no player).
+  // Each welcomed player gets the next, so that no client ever reads
+  // another's input numbers.
+  uint16_t player_session = 0;
+  uint16_t last_session = 0;
+  // The history's length at the last frames sent: when it has not grown
+  // the host's match stands still, and keep-alives say so.
+  uint32_t history_seen = 0;
   // The client frames of the last input applied (a test reads them).
   AppliedInput last_applied;
   std::string map_bytes;  // the streamed map, for transfers
@@ -96,6 +102,10 @@ struct NetState {
   Role client_role = Role::kPlayer;
   ClientStage stage = ClientStage::kConnecting;
   PeerId host = 0;
+  uint16_t own_session = 0;  // given in the welcome; 0 for a spectator
+  // The host said its match stands still, and no frame has come since:
+  // the player makes no input and predicts nothing until it moves again.
+  bool host_holding = false;
   Clock::time_point last_heard = Clock::now();
   LocalControls local;
   ClientInputs own_inputs;

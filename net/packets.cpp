@@ -174,7 +174,7 @@ bool Fields(Io& io, M& m, Tag<Hello>) {
 
 template <class Io, class M>
 bool Fields(Io& io, M& m, Tag<Welcome>) {
-  return io.Enum(m.role, ValidRole);
+  return io.Enum(m.role, ValidRole) && io.U16(m.session);
 }
 
 template <class Io, class M>
@@ -225,8 +225,9 @@ bool Fields(Io& io, M& m, Tag<Controls>) {
 }
 
 template <class Io, class M>
-bool Fields(Io&, M&, Tag<KeepAlive>) {
-  return true;
+bool Fields(Io& io, M& m, Tag<KeepAlive>) {
+  return io.U16(m.session) && io.U32(m.inputs_received) && io.U8(m.holding) &&
+         io.Check(m.holding <= 1);
 }
 
 // The first frame's applied input in full; each next one as its growth,
@@ -294,8 +295,8 @@ std::optional<Message> DecodeFrames(Reader& in) {
   Frames m;
   uint8_t count;
   uint16_t packed_size;
-  if (!in.U16(m.match_id) || !in.U32(m.first) || !in.U32(m.inputs_received) || !in.U8(count) ||
-      count == 0 || count > kMaxFramesPerPacket || m.first > UINT32_MAX - count ||
+  if (!in.U16(m.match_id) || !in.U16(m.session) || !in.U32(m.first) || !in.U32(m.inputs_received) ||
+      !in.U8(count) || count == 0 || count > kMaxFramesPerPacket || m.first > UINT32_MAX - count ||
       !in.U16(packed_size))
     return std::nullopt;
   std::string packed(packed_size, '\0');
@@ -348,6 +349,7 @@ std::string Encode(const MatchStart& m) { return EncodeMessage(kMatchStart, m); 
 std::string Encode(const Frames& m) {
   Writer w(kFrames);
   w.PutU16(m.match_id)
+      .PutU16(m.session)
       .PutU32(m.first)
       .PutU32(m.inputs_received)
       .PutU8(static_cast<uint8_t>(m.frames.size()));

@@ -23,8 +23,9 @@
 
 namespace net {
 
-// Bumped whenever a packet's layout or meaning changes.
-constexpr uint16_t kProtocolVersion = 2;
+// Bumped whenever a packet's layout or meaning changes (3: player
+// sessions in the welcome and the frames, the keep-alive's input count).
+constexpr uint16_t kProtocolVersion = 3;
 // Host and client must run the same game: its rules are in the replay.
 constexpr const char* kGameVersion = "v0.03beta";
 constexpr uint16_t kDefaultPort = 27960;
@@ -53,8 +54,12 @@ struct Hello {  // client -> host, first
   Role role = Role::kPlayer;
 };
 
+// A player's session: the host numbers each player it welcomes (1, 2,
+// ...; 0 for a spectator), and a player's input numbers mean something
+// only within its own session.
 struct Welcome {  // host -> client
   Role role = Role::kPlayer;
+  uint16_t session = 0;
 };
 
 struct Refuse {  // host -> client, then the host disconnects it
@@ -73,11 +78,13 @@ struct MatchStart {
 };
 
 // Frames first .. first + frames.size() - 1 of a match.  applied[i] is
-// the newest client input the host had applied by frames[i] (0: none
-// yet); it never decreases.  On the wire: the first in full, then one
-// byte of growth a frame (255 and the full value for a larger step).
+// the newest input of the receiving player's session the host had applied
+// by frames[i] (0: none yet, or a spectator); within one session it never
+// decreases.  On the wire: the first in full, then one byte of growth a
+// frame (255 and the full value for a larger step).
 struct Frames {
   uint16_t match_id = 0;
+  uint16_t session = 0;  // whose input numbers `applied` counts
   uint32_t first = 0;
   uint32_t inputs_received = 0;  // client inputs 1 .. this are at the host
   std::vector<Frame> frames;
@@ -116,8 +123,14 @@ struct Controls {
 };
 
 // Host -> client on a tick with nothing else to say: a paused or ended
-// match is not a silent host.
-struct KeepAlive {};
+// match is not a silent host.  It carries what a frames packet would of
+// the player's inputs, so that a pause of any length neither loses them
+// nor has them sent again, and whether the host's match stands still.
+struct KeepAlive {
+  uint16_t session = 0;
+  uint32_t inputs_received = 0;  // of that session
+  uint8_t holding = 0;           // 1: the host plays no frames (paused, console, menus)
+};
 
 constexpr uint8_t kButtonForward = 1, kButtonBack = 2, kButtonStepLeft = 4, kButtonStepRight = 8,
                   kButtonFire = 16;

@@ -171,9 +171,14 @@ TEST(InputQueue, TheJitterBufferRepeatsFoldsAndIgnores) {
   EXPECT_EQ(a.input.presses, 2);
   EXPECT_EQ(q.Held(), net::kJitterFrames);
 
-  // A gap the client gave up on is skipped once nothing is held.
+  // A gap is waited for, as the client may still send what is missing;
+  // one the client gave up on is skipped once nothing is held.
   while (q.Held()) q.Next();
   q.Take(q.Received() + 10, {step});
+  for (uint32_t f = 0; f < net::kGapPatienceFrames; ++f) {
+    EXPECT_TRUE(q.Next().repeated);
+    q.Take(q.Received() + 10, {step});
+  }
   a = q.Next();
   EXPECT_FALSE(a.repeated);
   EXPECT_EQ(a.input, step);
@@ -190,7 +195,21 @@ TEST(InputQueue, TheClientSendsWhatTheHostLacksAndPredictsWhatItHasNotApplied) {
   c.FillPacket(&m);
   EXPECT_EQ(m.first_input, 91u);
   EXPECT_EQ(m.inputs.size(), 10u);
-  EXPECT_EQ(c.Unapplied().size(), 100u);
+  // With no word from the host, each input goes in kSendsEach packets,
+  // then the new ones go on alone: a stall towards the client does not
+  // keep new inputs from the host.
+  for (int i = 1; i < net::kSendsEach; ++i) c.FillPacket(&m);
+  c.Add(ClientInput(101));
+  c.FillPacket(&m);
+  EXPECT_EQ(m.first_input, 101u);
+  EXPECT_EQ(m.inputs.size(), 1u);
+  // The host's counter, long after, still lacks 91..: they go again.
+  for (uint32_t i = 0; i <= net::kResendAfterTicks; ++i) c.FillPacket(&m);
+  c.Received(90);
+  c.FillPacket(&m);
+  EXPECT_EQ(m.first_input, 91u);
+  EXPECT_EQ(m.inputs.size(), 11u);
+  EXPECT_EQ(c.Unapplied().size(), 101u);
   c.Applied(95);
   EXPECT_EQ(c.Unapplied().front().number, 96u);
   c.FillPacket(&m);

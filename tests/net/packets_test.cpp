@@ -56,6 +56,7 @@ net::Frame GoodFrame(uint8_t weapon, int angle) {
 net::Frames GoodFrames(int count) {
   net::Frames m;
   m.match_id = 7;
+  m.session = 2;
   m.first = 40;
   m.inputs_received = 12;
   // The applied inputs grow by none, one, several, and once by more than a
@@ -109,7 +110,7 @@ TEST(Packets, EveryMessageRoundTrips) {
   const std::vector<net::Message> messages = {
       net::Hello{},
       net::Hello{net::kProtocolVersion, "v9", net::Role::kSpectator},
-      net::Welcome{net::Role::kPlayer},
+      net::Welcome{net::Role::kPlayer, 7},
       net::Refuse{net::RefuseReason::kPlayerTaken},
       GoodHead(),
       GoodFrames(1),
@@ -119,6 +120,7 @@ TEST(Packets, EveryMessageRoundTrips) {
       GoodControls(0),
       GoodControls(net::kMaxInputsPerPacket),
       net::KeepAlive{},
+      net::KeepAlive{3, 123456, 1},
   };
   for (const net::Message& m : messages) {
     const std::string bytes = Encode(m);
@@ -226,7 +228,7 @@ TEST(Packets, LyingPacketsAreDropped) {
       {"frames: count says more than is there",
        [] {
          std::string b = FramesWith([](auto&) {});
-         b[11] = 4;
+         b[13] = 4;
          return b;
        }},
       {"frames: index wraps past 2^32",
@@ -238,7 +240,7 @@ TEST(Packets, LyingPacketsAreDropped) {
       {"frames: padding byte set", [] { return FramesWith([](auto& m) { m.frames[0][19] = 1; }); }},
       {"frames: a body that inflates far past its frames",
        [] {
-         std::string b = Encode(GoodFrames(1)).substr(0, 12);  // up to the count
+         std::string b = Encode(GoodFrames(1)).substr(0, 14);  // up to the count
          const std::string bomb = RawDeflate(std::string(100000, '\0'));
          b += static_cast<char>(bomb.size() & 0xFF);
          b += static_cast<char>(bomb.size() >> 8);
@@ -269,6 +271,12 @@ TEST(Packets, LyingPacketsAreDropped) {
          return b;
        }},
       {"keep-alive with a payload", [] { return Encode(net::KeepAlive{}) + "x"; }},
+      {"keep-alive: holding neither 0 nor 1",
+       [] {
+         std::string b = Encode(net::KeepAlive{1, 5, 1});
+         b.back() = 2;
+         return b;
+       }},
       {"controls: unknown button bits",
        [] {
          std::string b = Encode(GoodControls(2));
