@@ -3,6 +3,7 @@
 
 #include "app/frame_loop.h"
 #include "app/shared_view.h"
+#include "console/edit_state.h"
 #include "console/interpreter.h"
 #include "game/gameform.h"
 #include "platform/backend.h"
@@ -47,7 +48,7 @@ char TypedChar(int key, bool shift) {
   return 0;
 }
 
-void RecallHistory(game::ConsoleState& console) {
+void RecallHistory(console::EditState& console) {
   if (console.HistoryIndex < 0) return;
   // The index is the interpreter's; guard it anyway against a history that
   // someone else shortened.
@@ -78,7 +79,7 @@ void TypeKey(int key, int shift, std::string& text) {
 }
 
 void HandleConsoleKey(game::TGameform& g, int key, int shift) {
-  game::ConsoleState& console = g.console;
+  console::EditState& console = console::EditOf(g);
   TypeKey(key, shift, console.InputLine);
   if (console.InputLine.empty()) console.InputLine = "]";
   if (key == kConsoleKey) {
@@ -100,7 +101,7 @@ void DrawConsole(game::TGameform& g) {
   canvas.TextOut(30, 65, platform::Cp1251("КЛАЦБОЙ"));
 
   SetLineFont(canvas);
-  canvas.TextOut(kLineLeft, 220, VisiblePart(g.console.InputLine));
+  canvas.TextOut(kLineLeft, 220, VisiblePart(console::EditOf(g).InputLine));
   const std::vector<std::string>& lines = g.console.ConsoleLines;
   const int count = static_cast<int>(lines.size());
   for (int k = 1; k <= kVisibleLines && k <= count; ++k) {

@@ -4,6 +4,7 @@
 
 #include "console/command_words.h"
 #include "console/commands.h"
+#include "console/edit_state.h"
 #include "game/gameform.h"
 #include "paths/paths.h"
 #include "platform/file_access.h"
@@ -33,12 +34,12 @@ void ReportTooLong(game::TGameform& g, const std::string& name) {
 void ExecuteLine(game::TGameform& g, const std::string& line) {
   const CommandWords words = CutWords(line);
   const std::string text = NormalizedText(words);
-  game::ConsoleState& console = g.console;
-  console.ConsoleLines.push_back("]" + text);
-  console.CommandHistory.push_back(text);
-  console.HistoryIndex = static_cast<int>(console.CommandHistory.size()) - 1;
+  g.console.ConsoleLines.push_back("]" + text);
+  EditState& edit = EditOf(g);
+  edit.CommandHistory.push_back(text);
+  edit.HistoryIndex = static_cast<int>(edit.CommandHistory.size()) - 1;
   RunCommands(g, words);
-  console.InputLine = "]";
+  EditOf(g).InputLine = "]";
 }
 
 void ExecuteLineQuietly(game::TGameform& g, const std::string& line) {

@@ -3,7 +3,7 @@
 // Callers: the console page (the typed line), start-up ("]exec config"),
 // the match key F4 ("]exec slow"), match and replay start and shutdown
 // ("astoprecord"), replay start (the model lines).  Every line is echoed
-// into ConsoleLines and CommandHistory before it acts, except the quiet
+// into ConsoleLines and the command history (console/edit_state.h) before it acts, except the quiet
 // lines of a silent replay restart; commands never fail.
 #pragma once
 

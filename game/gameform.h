@@ -40,6 +40,10 @@ namespace net {
 struct NetState;  // network play's own state, defined and made in net/
 }  // namespace net
 
+namespace console {
+struct EditState;  // the console page's input line and history, defined and made in console/
+}  // namespace console
+
 namespace app {
 struct Screens;  // the menus' and match screens' own state, defined and made in app/
 }  // namespace app
@@ -107,9 +111,6 @@ struct HostLimits {
 
 struct ConsoleState {
   std::vector<std::string> ConsoleLines;
-  std::string InputLine = "]";
-  std::vector<std::string> CommandHistory;
-  int HistoryIndex = 0;
   std::vector<std::string> ScriptLines;
   int exec_depth = 0;              // nesting of running scripts
   int64_t script_lines = 0;        // lines the running scripts have run so far
@@ -220,6 +221,9 @@ class TGameform {
   // shared view), made by app/ at start-up; the game reaches it only
   // through hooks.
   std::shared_ptr<app::Screens> screens;
+  // The console page's input line and command history, which the console
+  // interpreter writes (console/edit_state.h).
+  std::shared_ptr<console::EditState> console_edit;
   // Couch play: the two controllers.
   PadPlayState pads;
   // Calls up to the console and network play, installed by them.

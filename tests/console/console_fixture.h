@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "../support/temp_game_dir.h"
+#include "console/edit_state.h"
 #include "console/interpreter.h"
 #include "game/gameform.h"
 #include "net/commands.h"
@@ -34,7 +35,7 @@ class ConsoleTest : public ::testing::Test {
 
   std::unique_ptr<game::TGameform> MakeGame() {
     auto game = std::make_unique<game::TGameform>(backend, dir.Root());
-    game->console.CommandHistory.push_back(" ");
+    console::EditOf(*game).CommandHistory.push_back(" ");
     game->ModelList = {"a-a", "b-b"};
     net::InstallHooks(*game);  // start-up's network commands, as `help` lists them
     return game;

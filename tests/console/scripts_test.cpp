@@ -24,8 +24,8 @@ TEST_F(ConsoleTest, ScriptLinesRunWithAPromptInFront) {
   EXPECT_EQ(out, (std::vector<std::string>{"]exec setup", "]fraglimit 7", "]", "]p1name ace",
                                            "]fraglimit", "fraglimit=7"}));
   EXPECT_EQ(g->settings.p1name, "Ace");
-  EXPECT_EQ(g->console.CommandHistory.back(), "fraglimit");
-  EXPECT_EQ(g->console.CommandHistory.size(), 6u);
+  EXPECT_EQ(console::EditOf(*g).CommandHistory.back(), "fraglimit");
+  EXPECT_EQ(console::EditOf(*g).CommandHistory.size(), 6u);
 }
 
 TEST_F(ConsoleTest, InnerScriptRunsInPlaceThenTheOuterContinues) {
@@ -79,7 +79,7 @@ TEST_F(ConsoleTest, SelfRunningScriptsStopAtTheLineBound) {
   dir.Write("after.cfg", "timelimit 4\n");
   Run("exec after");
   EXPECT_EQ(g->settings.timelimit, 4);
-  EXPECT_EQ(g->console.InputLine, "]");
+  EXPECT_EQ(console::EditOf(*g).InputLine, "]");
 }
 
 TEST_F(ConsoleTest, ScriptsRunningEachOtherStopToo) {
