@@ -2,6 +2,8 @@
 // scripts that feed lines back through the same entry.
 #include "console/interpreter.h"
 
+#include <algorithm>
+
 #include "console/command_words.h"
 #include "console/commands.h"
 #include "console/edit_state.h"
@@ -34,7 +36,7 @@ void ReportTooLong(game::TGameform& g, const std::string& name) {
 void ExecuteLine(game::TGameform& g, const std::string& line) {
   const CommandWords words = CutWords(line);
   const std::string text = NormalizedText(words);
-  g.console.ConsoleLines.push_back("]" + text);
+  g.console.AddLine("]" + text);
   EditState& edit = EditOf(g);
   edit.CommandHistory.push_back(text);
   edit.HistoryIndex = static_cast<int>(edit.CommandHistory.size()) - 1;
@@ -43,10 +45,13 @@ void ExecuteLine(game::TGameform& g, const std::string& line) {
 }
 
 void ExecuteLineQuietly(game::TGameform& g, const std::string& line) {
-  std::vector<std::string>& lines = g.console.ConsoleLines;
-  const size_t shown = lines.size();
+  const uint64_t shown = g.console.TotalLines();
   RunCommands(g, CutWords(line));
-  lines.resize(shown);
+  // The lines it added are the newest; counted, not indexed, since the log
+  // may have let older lines go meanwhile.
+  std::vector<std::string>& lines = g.console.ConsoleLines;
+  const uint64_t added = g.console.TotalLines() - shown;
+  lines.resize(lines.size() - std::min<uint64_t>(added, lines.size()));
 }
 
 std::vector<std::string> SplitScriptLines(const std::string& text) {

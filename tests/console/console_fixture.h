@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -44,9 +45,11 @@ class ConsoleTest : public ::testing::Test {
   // Executes a line typed after the prompt; returns the console lines it
   // added (its echo first).
   std::vector<std::string> Run(const std::string& typed) {
-    const size_t before = g->console.ConsoleLines.size();
+    const uint64_t before = g->console.TotalLines();
     console::ExecuteLine(*g, "]" + typed);
-    return {g->console.ConsoleLines.begin() + before, g->console.ConsoleLines.end()};
+    const std::vector<std::string>& lines = g->console.ConsoleLines;
+    const size_t added = static_cast<size_t>(g->console.TotalLines() - before);
+    return {lines.end() - static_cast<ptrdiff_t>(std::min(added, lines.size())), lines.end()};
   }
 
   TempGameDir dir;
