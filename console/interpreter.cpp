@@ -7,6 +7,7 @@
 #include "console/command_words.h"
 #include "console/commands.h"
 #include "console/edit_state.h"
+#include "console/plural.h"
 #include "game/gameform.h"
 #include "paths/paths.h"
 #include "platform/file_access.h"
@@ -18,6 +19,7 @@ namespace {
 
 // A script is typed by hand: a few kilobytes.  A larger file is not one.
 constexpr uint64_t kMaxScriptBytes = 4 << 20;
+constexpr char kUtf8Mark[] = "\xEF\xBB\xBF";
 
 void ReportTooDeep(game::TGameform& g, const std::string& name) {
   g.AddConsoleLine("exec " + name + ": " +
@@ -27,8 +29,8 @@ void ReportTooDeep(game::TGameform& g, const std::string& name) {
 
 void ReportTooLong(game::TGameform& g, const std::string& name) {
   g.AddConsoleLine("exec " + name + ": " + platform::Cp1251("скрипты выполнили больше ") +
-                   std::to_string(kMaxScriptLines) +
-                   platform::Cp1251(" строк, выполнение скриптов остановлено"));
+                   Count(kMaxScriptLines, "строки", "строк", "строк") +
+                   platform::Cp1251(", выполнение скриптов остановлено"));
 }
 
 }  // namespace
@@ -84,9 +86,14 @@ void RunScript(game::TGameform& g, const std::string& name) {
     ReportTooDeep(g, name);
     return;
   }
+  // Editors save UTF-8 today; the game's texts are Windows-1251, the
+  // script's own form before.  The whole file is judged at once, so a
+  // Windows-1251 script never passes for UTF-8 line by line; a byte-order
+  // mark only says the file is UTF-8.
+  if (text.rfind(kUtf8Mark, 0) == 0) text.erase(0, sizeof kUtf8Mark - 1);
   // The lines are copied first, so an inner exec cannot disturb them and
   // the script continues with its own next line afterwards.
-  const std::vector<std::string> lines = SplitScriptLines(text);
+  const std::vector<std::string> lines = SplitScriptLines(platform::Utf8OrCp1251ToCp1251(text));
   ++console.exec_depth;
   for (const std::string& line : lines) {
     if (console.scripts_abandoned) break;

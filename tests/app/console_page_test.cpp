@@ -1,6 +1,8 @@
 // The console page: typing, history recall, opening and closing, drawing.
 #include "app/console_page.h"
 
+#include <algorithm>
+
 #include "tests/console/console_fixture.h"
 
 namespace console_test {
@@ -125,6 +127,38 @@ TEST_F(ConsolePage, UpWalksBackThroughTheHistoryToItsStart) {
   EXPECT_EQ(console::EditOf(*g).HistoryIndex, 3);
   Type({38});  // the line "] a" had an empty first word
   EXPECT_EQ(console::EditOf(*g).InputLine, "] a");
+}
+
+// PageUp and PageDown scroll back through the kept lines, with a mark on
+// the last row while the newest are out of sight; a new line brings the
+// page back down.  `help` is longer than the page, and all of it can be read.
+TEST_F(ConsolePage, ScrollsBackThroughTheLinesAndANewLineBringsItDown) {
+  constexpr int kPageUp = 33, kPageDown = 34;
+  Run("help");
+  const std::vector<std::string> lines = g->console.ConsoleLines;
+  const size_t rows = app::ConsoleRows(*g).size();
+  ASSERT_GT(lines.size(), 2 * rows);
+  EXPECT_EQ(app::ConsoleRows(*g).front(), lines.back());
+  std::vector<std::string> read(lines.end() - static_cast<ptrdiff_t>(rows), lines.end());
+  for (int press = 0; press < 10; ++press) {
+    Type({kPageUp});
+    const std::vector<std::string> shown = app::ConsoleRows(*g);
+    ASSERT_EQ(shown.size(), rows);
+    EXPECT_EQ(shown.front().substr(0, 1), "^");
+    // Each page keeps a line of the one before in sight.
+    EXPECT_NE(std::find(read.begin(), read.end(), shown[1]), read.end()) << press;
+    read.insert(read.end(), shown.begin() + 1, shown.end());
+  }
+  for (const std::string& line : lines)  // every line was on the page once
+    EXPECT_NE(std::find(read.begin(), read.end(), line), read.end()) << line;
+  EXPECT_EQ(app::ConsoleRows(*g).back(), lines.front());  // no further back than the oldest
+  Type({kPageDown});
+  EXPECT_NE(app::ConsoleRows(*g).back(), lines.front());
+  for (int press = 0; press < 10; ++press) Type({kPageDown});
+  EXPECT_EQ(app::ConsoleRows(*g).front(), lines.back());  // down at the newest, no mark
+  Type({kPageUp});
+  g->AddConsoleLine("news");
+  EXPECT_EQ(app::ConsoleRows(*g).front(), "news");
 }
 
 TEST_F(ConsolePage, DrawsTheHalfPageAndPresents) {

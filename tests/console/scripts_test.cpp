@@ -101,6 +101,31 @@ TEST_F(ConsoleTest, ScriptsAreFoundWithoutRegardToCase) {
   EXPECT_EQ(g->settings.timelimit, 6);
 }
 
+// Editors save UTF-8 today, older scripts are Windows-1251: both set the
+// same name, kept as the game keeps its texts.
+TEST_F(ConsoleTest, UtfEightAndWindows1251ScriptsSetTheSameName) {
+  const std::string utf8 =
+      "p1name \xD0\x92\xD0\xB0\xD1\x81\xD1\x8F\r\np2name \xC3\xA9t\xC3\xA9\r\n";
+  const struct {
+    const char* encoding;
+    std::string text;
+    std::string p2name;  // Windows-1251 has no é: it becomes '?'
+  } cases[] = {
+      {"UTF-8", utf8, "?t?"},
+      {"UTF-8 with a byte-order mark", "\xEF\xBB\xBF" + utf8, "?t?"},
+      {"Windows-1251", platform::Cp1251("p1name Вася\r\np2name Петя\r\n"),
+       platform::Cp1251("Петя")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.encoding);
+    g->settings.p1name = g->settings.p2name = "";
+    dir.Write("names.cfg", c.text);
+    Run("exec names");
+    EXPECT_EQ(g->settings.p1name, platform::Cp1251("Вася"));
+    EXPECT_EQ(g->settings.p2name, c.p2name);
+  }
+}
+
 // A name with dots inside is a plain name; only ".." itself leaves.
 TEST_F(ConsoleTest, DotsInsideAScriptNameAreFine) {
   dir.Write("final..round.cfg", "fraglimit 9\n");
