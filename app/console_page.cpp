@@ -1,8 +1,12 @@
 // The console page: line input, history recall and drawing.
 #include "app/console_page.h"
 
+#include <algorithm>
+
 #include "app/frame_loop.h"
+#include "app/screens.h"
 #include "app/shared_view.h"
+#include "console/edit_state.h"
 #include "console/interpreter.h"
 #include "game/gameform.h"
 #include "platform/backend.h"
@@ -14,6 +18,8 @@ namespace {
 
 constexpr int kBackspace = 8;
 constexpr int kEnter = 13;
+constexpr int kPageUp = 33;
+constexpr int kPageDown = 34;
 constexpr int kUp = 38;
 constexpr int kConsoleKey = 192;  // the key left of 1 opens and closes the console
 constexpr int kVisibleLines = 14;
@@ -47,7 +53,7 @@ char TypedChar(int key, bool shift) {
   return 0;
 }
 
-void RecallHistory(game::ConsoleState& console) {
+void RecallHistory(console::EditState& console) {
   if (console.HistoryIndex < 0) return;
   // The index is the interpreter's; guard it anyway against a history that
   // someone else shortened.
@@ -58,6 +64,31 @@ void RecallHistory(game::ConsoleState& console) {
 }
 
 std::string VisiblePart(const std::string& line) { return line.substr(0, kMaxShownChars); }
+
+// Scrolled back, the page's last row shows this mark instead of a line, so
+// the player knows newer lines lie below.
+const char kScrolledMark[] = "^   ^   ^   ^   ^   ^   ^   ^   ^   ^   ^   ^";
+
+// The page looks at the log: a line added since it last looked brings it
+// back to the newest line.
+ConsolePageState& PageOf(game::TGameform& g) {
+  ConsolePageState& page = ScreensOf(g).console_page;
+  if (page.seen_lines != g.console.TotalLines()) {
+    page.seen_lines = g.console.TotalLines();
+    page.scrolled_back = 0;
+  }
+  return page;
+}
+
+// PageUp and PageDown move by the lines a scrolled page shows less one, so
+// one line stays in
+// sight; the oldest kept line can reach the page's top row and no further.
+void Scroll(game::TGameform& g, int pages) {
+  ConsolePageState& page = PageOf(g);
+  const int count = static_cast<int>(g.console.ConsoleLines.size());
+  const int deepest = std::max(0, count - (kVisibleLines - 1));
+  page.scrolled_back = std::clamp(page.scrolled_back + pages * (kVisibleLines - 2), 0, deepest);
+}
 
 constexpr int kLineLeft = 5;  // pixels left of every line
 constexpr int kPageWidth = 640;
@@ -78,7 +109,7 @@ void TypeKey(int key, int shift, std::string& text) {
 }
 
 void HandleConsoleKey(game::TGameform& g, int key, int shift) {
-  game::ConsoleState& console = g.console;
+  console::EditState& console = console::EditOf(g);
   TypeKey(key, shift, console.InputLine);
   if (console.InputLine.empty()) console.InputLine = "]";
   if (key == kConsoleKey) {
@@ -87,6 +118,22 @@ void HandleConsoleKey(game::TGameform& g, int key, int shift) {
   }
   if (key == kEnter) console::ExecuteLine(g, console.InputLine);
   if (key == kUp) RecallHistory(console);
+  if (key == kPageUp) Scroll(g, 1);
+  if (key == kPageDown) Scroll(g, -1);
+}
+
+void ScrollConsole(game::TGameform& g, int pages) { Scroll(g, pages); }
+
+std::vector<std::string> ConsoleRows(game::TGameform& g) {
+  const std::vector<std::string>& lines = g.console.ConsoleLines;
+  const int back = PageOf(g).scrolled_back;
+  std::vector<std::string> rows;
+  // Scrolled back, the last row holds the mark and the lines start above.
+  if (back > 0) rows.push_back(kScrolledMark);
+  for (int i = static_cast<int>(lines.size()) - 1 - back;
+       i >= 0 && static_cast<int>(rows.size()) < kVisibleLines; --i)
+    rows.push_back(lines[i]);
+  return rows;
 }
 
 void DrawConsole(game::TGameform& g) {
@@ -100,12 +147,10 @@ void DrawConsole(game::TGameform& g) {
   canvas.TextOut(30, 65, platform::Cp1251("КЛАЦБОЙ"));
 
   SetLineFont(canvas);
-  canvas.TextOut(kLineLeft, 220, VisiblePart(g.console.InputLine));
-  const std::vector<std::string>& lines = g.console.ConsoleLines;
-  const int count = static_cast<int>(lines.size());
-  for (int k = 1; k <= kVisibleLines && k <= count; ++k) {
-    canvas.TextOut(kLineLeft, 215 - 15 * k, VisiblePart(lines[count - k]));
-  }
+  canvas.TextOut(kLineLeft, 220, VisiblePart(console::EditOf(g).InputLine));
+  const std::vector<std::string> rows = ConsoleRows(g);
+  for (size_t k = 0; k < rows.size(); ++k)
+    canvas.TextOut(kLineLeft, 200 - 15 * static_cast<int>(k), VisiblePart(rows[k]));
   canvas.Release();
   FlipScreen(g);
 }

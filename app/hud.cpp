@@ -1,5 +1,6 @@
 // The HUD blocks of the two players and the texts shown only in full
 // screen, where the window caption cannot be seen.
+#include <algorithm>
 #include <string>
 
 #include "app/match_screen.h"
@@ -15,6 +16,8 @@ constexpr int kLowHealth = 25;
 constexpr int kLineHeight = 10;
 constexpr int kBackingOpacity = 150;
 constexpr int kNameTop = 3;
+constexpr int kHudMargin = 3;
+constexpr int kScreenWidth = 640;
 
 // Behind dark text a light backing, behind light text a dark one: either
 // way the line reads over bricks, grass and the sky.
@@ -33,25 +36,33 @@ void HudLine(TGameform& g, int x, int y, const std::string& text) {
   c.TextOut(x, y, text);
 }
 
-// Life, armour, frags and ammunition, ten pixels apart.
-void DrawPlayerBlock(TGameform& g, int n, int x) {
+// Life, armour, frags and ammunition, ten pixels apart.  The right column
+// keeps its place while its lines fit; a longer line ("armor: 200",
+// "life: none") moves the whole column in just enough to end kHudMargin
+// pixels from the screen's edge, as the left column starts.
+void DrawPlayerBlock(TGameform& g, int n, int x, bool right_column) {
   const world::Tplayer* p = g.world.Player(n);
   if (!p) return;
   platform::Canvas& c = g.canvas;
   const platform::ColorRef normal = g.settings.gameinfocolor;
-  if (p->Alive != 1) {
-    c.SetFontColor(kRed);
-    HudLine(g, x, 3, "life: none");
-  } else {
-    c.SetFontColor(p->Health <= kLowHealth ? kRed : normal);
-    HudLine(g, x, 3, "life: " + std::to_string(p->Health));
-  }
-  c.SetFontColor(normal);
-  HudLine(g, x, 13, "armor: " + std::to_string(p->Armor));
-  HudLine(g, x, 23, "frags: " + std::to_string(g.world.Frags(n)));
   const int shown = world::ShownPose(g, *p).weapon;
   const int weapon = shown < 10 ? shown : 0;
-  HudLine(g, x, 33, "ammo: " + std::to_string(p->Ammo[weapon]));
+  const std::string lines[] = {
+      p->Alive != 1 ? "life: none" : "life: " + std::to_string(p->Health),
+      "armor: " + std::to_string(p->Armor),
+      "frags: " + std::to_string(g.world.Frags(n)),
+      "ammo: " + std::to_string(p->Ammo[weapon]),
+  };
+  if (right_column) {
+    int widest = 0;
+    for (const std::string& line : lines) widest = std::max(widest, c.TextWidth(line));
+    x = std::min(x, kScreenWidth - kHudMargin - widest);
+  }
+  c.SetFontColor(p->Alive != 1 || p->Health <= kLowHealth ? kRed : normal);
+  for (int i = 0; i < 4; ++i) {
+    HudLine(g, x, 3 + kLineHeight * i, lines[i]);
+    c.SetFontColor(normal);
+  }
 }
 
 }  // namespace
@@ -61,8 +72,8 @@ void DrawHud(TGameform& g) {
   g.canvas.SetFont("courier new ", 7, g.settings.gameinfocolor, false);
   g.canvas.SetBrush(platform::MakeColor(255, 255, 255), /*clear=*/true);
   // The bot's numbers are hidden in live play, shown in a replay.
-  if (g.settings.p1bot == 0 || g.Replaying) DrawPlayerBlock(g, 1, 3);
-  DrawPlayerBlock(g, 2, 590);
+  if (g.settings.p1bot == 0 || g.Replaying) DrawPlayerBlock(g, 1, kHudMargin, false);
+  DrawPlayerBlock(g, 2, 590, true);
 }
 
 void DrawSplitNames(TGameform& g) {

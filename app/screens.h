@@ -107,8 +107,18 @@ struct SharedViewState {
   bool drawing = false;  // the back surface stands for the whole world now
 };
 
+// --- console page ---
+
+// How far the page is scrolled back from the newest line; a line added
+// since the page last looked (the log's total grew) brings it back down.
+struct ConsolePageState {
+  int scrolled_back = 0;    // lines hidden below the page's last row
+  uint64_t seen_lines = 0;  // the log's total when the page last looked
+};
+
 struct Screens {
   MenuScreenState menus;
+  ConsolePageState console_page;
   ReplayControlState replay_controls;
   PauseState pause;
   NoticeState notice;

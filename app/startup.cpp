@@ -6,6 +6,7 @@
 
 #include "app/screens.h"
 #include "console/config_file.h"
+#include "console/edit_state.h"
 #include "console/interpreter.h"
 #include "console/keys.h"
 #include "game/gameform.h"
@@ -156,7 +157,7 @@ bool FormCreate(TGameform& g, const std::vector<std::string>& args) {
   g.AddConsoleLine(platform::Cp1251("КЛАЦБОЙ, v0.03beta") + "    " +
                    platform::Cp1251(kAboutCredit));
   g.AddConsoleLine(StartDateTime());
-  g.console.CommandHistory.assign(1, " ");
+  console::EditOf(g).CommandHistory.assign(1, " ");
   console::SetDefaultKeys(g);
 
   if (!LoadPictureCollection(g) || !LoadBackgroundTexture(g) || !LoadSoundCollection(g))

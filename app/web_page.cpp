@@ -71,7 +71,7 @@ struct Page {
   StepHooks hooks;  // PageHooks
   int frames_since_check = 0;
   std::vector<std::string> saved_config;
-  size_t saved_log_lines = 0;
+  uint64_t saved_log_lines = 0;
   // Wall time the timer's frames took, for the page's own measurement.
   uint64_t timed_frames = 0;
   double timed_ms = 0;
@@ -89,10 +89,10 @@ void StoreHomeFolder() {
 void SaveWhatChanged(Page& p) {
   TGameform& g = *p.game;
   std::vector<std::string> config = console::BuildConfigScript(g);
-  if (config == p.saved_config && g.console.ConsoleLines.size() == p.saved_log_lines) return;
+  if (config == p.saved_config && g.console.TotalLines() == p.saved_log_lines) return;
   console::SaveSettingsAndLog(g);
   p.saved_config = std::move(config);
-  p.saved_log_lines = g.console.ConsoleLines.size();
+  p.saved_log_lines = g.console.TotalLines();
   StoreHomeFolder();
 }
 
@@ -148,7 +148,7 @@ int RunGameInPage(const CommandLine& line, const std::vector<std::string>& args)
   page->pace = FramePace(FramePace::Kind::kPage, page->game->backend.NowMs());
   page->hooks = PageHooks(*page);
   page->saved_config = console::BuildConfigScript(*page->game);
-  page->saved_log_lines = page->game->console.ConsoleLines.size();
+  page->saved_log_lines = page->game->console.TotalLines();
   emscripten_set_main_loop(AnimationFrame, 0, false);
   return 0;
 }

@@ -31,11 +31,11 @@ void ReportFailure(game::TGameform& g, const std::string& path, const std::strin
 
 // One file where the player's files go (the home folder is made on the
 // first write); a failure is reported and the rest goes on.
-void SaveLines(game::TGameform& g, const std::string& relative,
-               const std::vector<std::string>& lines) {
+void SaveText(game::TGameform& g, const std::string& relative, const std::string& text) {
   const std::string path = g.WritePath(relative);
   std::string error;
-  if (!paths::PrepareWrite(g.folders, path, &error) || !WriteTextFile(path, lines, &error))
+  if (!paths::PrepareWrite(g.folders, path, &error) ||
+      !platform::WriteFileAtomically(path, text, &error))
     ReportFailure(g, path, error);
 }
 
@@ -61,8 +61,9 @@ void SaveSettingsAndLog(game::TGameform& g) {
   g.console.ScriptLines = BuildConfigScript(g);
   // Only a start-up that ran config.cfg may replace it: one that failed
   // earlier holds the defaults, not the user's settings.
-  if (g.console.config_script_ran) SaveLines(g, "config.cfg", g.console.ScriptLines);
-  SaveLines(g, "conlog.txt", g.console.ConsoleLines);
+  if (g.console.config_script_ran) SaveText(g, "config.cfg", Joined(g.console.ScriptLines));
+  // The log's older lines wait in its spill file; the file gets them all.
+  SaveText(g, "conlog.txt", g.console.SpilledText() + Joined(g.console.ConsoleLines));
 }
 
 }  // namespace console

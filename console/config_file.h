@@ -24,7 +24,8 @@ std::vector<std::string> BuildConfigScript(game::TGameform& g);
 bool WriteTextFile(const std::string& path, const std::vector<std::string>& lines,
                    std::string* error);
 // FormDestroy's steps: stoprecord, config.cfg (only after the start-up ran
-// it), conlog.txt.  A failed write is reported on standard error and in
+// it), conlog.txt (every line of the log, those it no longer keeps in
+// memory too).  A failed write is reported on standard error and in
 // the log.
 void SaveConfigAndLog(game::TGameform& g);
 // The same without stopping a recording: the web page, which is never shut

@@ -2,8 +2,12 @@
 // scripts that feed lines back through the same entry.
 #include "console/interpreter.h"
 
+#include <algorithm>
+
 #include "console/command_words.h"
 #include "console/commands.h"
+#include "console/edit_state.h"
+#include "console/plural.h"
 #include "game/gameform.h"
 #include "paths/paths.h"
 #include "platform/file_access.h"
@@ -15,6 +19,7 @@ namespace {
 
 // A script is typed by hand: a few kilobytes.  A larger file is not one.
 constexpr uint64_t kMaxScriptBytes = 4 << 20;
+constexpr char kUtf8Mark[] = "\xEF\xBB\xBF";
 
 void ReportTooDeep(game::TGameform& g, const std::string& name) {
   g.AddConsoleLine("exec " + name + ": " +
@@ -24,8 +29,8 @@ void ReportTooDeep(game::TGameform& g, const std::string& name) {
 
 void ReportTooLong(game::TGameform& g, const std::string& name) {
   g.AddConsoleLine("exec " + name + ": " + platform::Cp1251("скрипты выполнили больше ") +
-                   std::to_string(kMaxScriptLines) +
-                   platform::Cp1251(" строк, выполнение скриптов остановлено"));
+                   Count(kMaxScriptLines, "строки", "строк", "строк") +
+                   platform::Cp1251(", выполнение скриптов остановлено"));
 }
 
 }  // namespace
@@ -33,19 +38,22 @@ void ReportTooLong(game::TGameform& g, const std::string& name) {
 void ExecuteLine(game::TGameform& g, const std::string& line) {
   const CommandWords words = CutWords(line);
   const std::string text = NormalizedText(words);
-  game::ConsoleState& console = g.console;
-  console.ConsoleLines.push_back("]" + text);
-  console.CommandHistory.push_back(text);
-  console.HistoryIndex = static_cast<int>(console.CommandHistory.size()) - 1;
+  g.console.AddLine("]" + text);
+  EditState& edit = EditOf(g);
+  edit.CommandHistory.push_back(text);
+  edit.HistoryIndex = static_cast<int>(edit.CommandHistory.size()) - 1;
   RunCommands(g, words);
-  console.InputLine = "]";
+  EditOf(g).InputLine = "]";
 }
 
 void ExecuteLineQuietly(game::TGameform& g, const std::string& line) {
-  std::vector<std::string>& lines = g.console.ConsoleLines;
-  const size_t shown = lines.size();
+  const uint64_t shown = g.console.TotalLines();
   RunCommands(g, CutWords(line));
-  lines.resize(shown);
+  // The lines it added are the newest; counted, not indexed, since the log
+  // may have let older lines go meanwhile.
+  std::vector<std::string>& lines = g.console.ConsoleLines;
+  const uint64_t added = g.console.TotalLines() - shown;
+  lines.resize(lines.size() - std::min<uint64_t>(added, lines.size()));
 }
 
 std::vector<std::string> SplitScriptLines(const std::string& text) {
@@ -78,9 +86,14 @@ void RunScript(game::TGameform& g, const std::string& name) {
     ReportTooDeep(g, name);
     return;
   }
+  // Editors save UTF-8 today; the game's texts are Windows-1251, the
+  // script's own form before.  The whole file is judged at once, so a
+  // Windows-1251 script never passes for UTF-8 line by line; a byte-order
+  // mark only says the file is UTF-8.
+  if (text.rfind(kUtf8Mark, 0) == 0) text.erase(0, sizeof kUtf8Mark - 1);
   // The lines are copied first, so an inner exec cannot disturb them and
   // the script continues with its own next line afterwards.
-  const std::vector<std::string> lines = SplitScriptLines(text);
+  const std::vector<std::string> lines = SplitScriptLines(platform::Utf8OrCp1251ToCp1251(text));
   ++console.exec_depth;
   for (const std::string& line : lines) {
     if (console.scripts_abandoned) break;

@@ -3,7 +3,7 @@
 // Callers: the console page (the typed line), start-up ("]exec config"),
 // the match key F4 ("]exec slow"), match and replay start and shutdown
 // ("astoprecord"), replay start (the model lines).  Every line is echoed
-// into ConsoleLines and CommandHistory before it acts, except the quiet
+// into ConsoleLines and the command history (console/edit_state.h) before it acts, except the quiet
 // lines of a silent replay restart; commands never fail.
 #pragma once
 
@@ -39,9 +39,11 @@ void InstallHooks(game::TGameform& g);
 int32_t ParseSetting(const std::string& text, int32_t low, int32_t high);
 
 // exec: runs baseru/<name>.cfg line by line, each with "]" in front; the
-// file name's letter case does not matter.  A missing file, one that is not
-// a regular file, or a name that would leave baseru/ (a path separator,
-// "..", a NUL byte), runs nothing and says nothing.
+// file name's letter case does not matter.  A script in UTF-8 is
+// converted to Windows-1251 first; one in Windows-1251 is read as it is.
+// A missing file, one that is not a regular file, or a name that would
+// leave baseru/ (a path separator, "..", a NUL byte), runs nothing and
+// says nothing.
 void RunScript(game::TGameform& g, const std::string& name);
 // A script's text as lines: they end at CR LF, CR or LF; a last line
 // without an end counts, an empty text has none.

@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
@@ -39,6 +40,10 @@
 namespace net {
 struct NetState;  // network play's own state, defined and made in net/
 }  // namespace net
+
+namespace console {
+struct EditState;  // the console page's input line and history, defined and made in console/
+}  // namespace console
 
 namespace app {
 struct Screens;  // the menus' and match screens' own state, defined and made in app/
@@ -105,11 +110,20 @@ struct HostLimits {
   int32_t frags = 0, minutes = 0;
 };
 
+// The console log keeps this many of its newest lines in memory (the page
+// scrolls back through them); older ones wait in a temporary file until
+// conlog.txt is written, so a long evening of network play, which adds
+// lines on every connect and leave, holds no more than these.
+constexpr size_t kKeptConsoleLines = 1000;
+
 struct ConsoleState {
+  // The newest lines of the log (Windows-1251), oldest first.
   std::vector<std::string> ConsoleLines;
-  std::string InputLine = "]";
-  std::vector<std::string> CommandHistory;
-  int HistoryIndex = 0;
+  // Lines let go from memory, oldest first, each with CR LF, in an
+  // anonymous temporary file (gone with the process); `spilled_lines`
+  // counts them.
+  std::shared_ptr<std::FILE> spill;
+  uint64_t spilled_lines = 0;
   std::vector<std::string> ScriptLines;
   int exec_depth = 0;              // nesting of running scripts
   int64_t script_lines = 0;        // lines the running scripts have run so far
@@ -118,6 +132,14 @@ struct ConsoleState {
   // start-up that failed earlier would replace the user's settings with
   // the defaults).
   bool config_script_ran = false;
+
+  // Appends a line to the log and lets the oldest go to the spill file
+  // once the log holds well past kKeptConsoleLines.
+  void AddLine(std::string line_cp1251);
+  // Every line the log ever took, spilled ones included.
+  uint64_t TotalLines() const { return spilled_lines + ConsoleLines.size(); }
+  // The spilled lines as conlog.txt keeps them (CR LF after each).
+  std::string SpilledText() const;
 };
 
 // The lists the menus choose from and what a match or replay starts from:
@@ -148,9 +170,7 @@ class TGameform {
   std::string WritePath(const std::string& relative) const;
   // Ask the event loop to end (the window closes).
   void RequestQuit() { quit_requested = true; }
-  void AddConsoleLine(const std::string& line_cp1251) {
-    console.ConsoleLines.push_back(line_cp1251);
-  }
+  void AddConsoleLine(const std::string& line_cp1251) { console.AddLine(line_cp1251); }
   // A failure the player should see: the console line, and the same line
   // as the on-screen notice.
   void Report(const std::string& line_cp1251) {
@@ -220,6 +240,9 @@ class TGameform {
   // shared view), made by app/ at start-up; the game reaches it only
   // through hooks.
   std::shared_ptr<app::Screens> screens;
+  // The console page's input line and command history, which the console
+  // interpreter writes (console/edit_state.h).
+  std::shared_ptr<console::EditState> console_edit;
   // Couch play: the two controllers.
   PadPlayState pads;
   // Calls up to the console and network play, installed by them.

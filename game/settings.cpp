@@ -183,7 +183,7 @@ const std::vector<SettingRow>& SettingRows() {
           .Saved(27)
           .Help("цвет надписей, RRRGGGBBB"),
       Number<&S::cameratype>("cameratype", 0, Fixed<0, 1>)
-          .Help("камера: 0 - вся карта, 1 - за игроком 2"),
+          .Help("камера: 0 - левый верхний угол карты, 1 - за игроком 2"),
       OnOff<&S::sharedview>("sharedview", 0).Saved(28).Help("большие карты - в общем виде (1/0)"),
       OnOff<&S::hudshadow>("hudshadow", 0)
           .Saved(29)

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "console/commands.h"
+#include "console/plural.h"
 #include "game/gameform.h"
 #include "net/discovery.h"
 #include "net/net.h"
@@ -134,7 +135,7 @@ void AddStatusLines(game::TGameform& g) {
                        ": rtt " + std::to_string(st.round_trip_ms) +
                        platform::Cp1251(" мс, потери ") + Percent(st.loss) +
                        platform::Cp1251(", отстаёт на ") +
-                       std::to_string(s->history.size() - have) + platform::Cp1251(" кадров"));
+                       console::Count(s->history.size() - have, "кадр", "кадра", "кадров"));
     }
     return;
   }
@@ -144,8 +145,8 @@ void AddStatusLines(game::TGameform& g) {
   g.AddConsoleLine(
       platform::Cp1251(s->client_role == Role::kPlayer ? "сеть: игрок 2" : "сеть: зритель") +
       ": rtt " + std::to_string(st.round_trip_ms) + platform::Cp1251(" мс, потери ") +
-      Percent(st.loss) + platform::Cp1251(", позади хоста на ") + std::to_string(ready) +
-      platform::Cp1251(" кадров"));
+      Percent(st.loss) + platform::Cp1251(", позади хоста на ") +
+      console::Count(ready, "кадр", "кадра", "кадров"));
   g.AddConsoleLine(traffic);
   if (s->client_role != Role::kPlayer) return;
   const PredictionStats& p = s->prediction.Stats();

@@ -74,9 +74,11 @@ bool IsValidUtf8(const std::string& text) {
 
 }  // namespace
 
-std::string FileNameForDisplay(const std::string& name) {
-  return !IsAscii(name) && IsValidUtf8(name) ? Utf8ToCp1251(name) : name;
+std::string Utf8OrCp1251ToCp1251(const std::string& text) {
+  return !IsAscii(text) && IsValidUtf8(text) ? Utf8ToCp1251(text) : text;
 }
+
+std::string FileNameForDisplay(const std::string& name) { return Utf8OrCp1251ToCp1251(name); }
 
 std::string Utf8ToCp1251(const std::string& utf8) { return Convert(utf8, "CP1251", "UTF-8", true); }
 

@@ -23,6 +23,7 @@
 #include "app/frame_loop.h"
 #include "app/loop_step.h"
 #include "app/startup.h"
+#include "console/edit_state.h"
 #include "game/frame_rate.h"
 #include "game/gameform.h"
 #include "game/world/demo.h"
@@ -169,9 +170,9 @@ class FuzzGame {
     std::fill(std::begin(g.InputStates), std::end(g.InputStates), 0);
     g.MouseFire = 0;
     g.console.ConsoleLines.clear();
-    g.console.CommandHistory.assign(1, " ");
-    g.console.HistoryIndex = 0;
-    g.console.InputLine = "]";
+    console::EditOf(g).CommandHistory.assign(1, " ");
+    console::EditOf(g).HistoryIndex = 0;
+    console::EditOf(g).InputLine = "]";
     g.console.exec_depth = 0;
     g.console.scripts_abandoned = false;
     g.console.script_lines = 0;

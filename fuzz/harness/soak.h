@@ -26,6 +26,7 @@
 #include "app/frame_loop.h"
 #include "app/loop_step.h"
 #include "app/screens.h"
+#include "console/edit_state.h"
 #include "console/interpreter.h"
 #include "fuzz/harness/fuzz_game.h"
 #include "fuzz/harness/invariants.h"
@@ -102,7 +103,7 @@ struct SoakReport {
 // Heap held by the console log and the command history, in kB.
 inline int64_t ConsoleKb(const game::TGameform& g) {
   size_t bytes = 0;
-  for (const auto* lines : {&g.console.ConsoleLines, &g.console.CommandHistory}) {
+  for (const auto* lines : {&g.console.ConsoleLines, &console::EditOf(g).CommandHistory}) {
     bytes += lines->capacity() * sizeof(std::string);
     for (const std::string& line : *lines)
       if (line.capacity() > 15) bytes += line.capacity() + 1;  // past the inline buffer

@@ -60,6 +60,21 @@ TEST(Hud, BackingOnlyBehindTheHudLines) {
   }
 }
 
+// Three-digit values run past the right column's place: the column moves
+// in and its backing, two pixels past the text, still ends inside the
+// screen, whatever the values.
+TEST(Hud, TheRightColumnMovesInWhereItsLinesDoNotFit) {
+  for (const char* values : {"2 set 2 armor 200\n2 set 2 health 100\n", "2 set 2 ammo0 999\n"}) {
+    SCOPED_TRACE(values);
+    const std::string places = std::string(kNear) + values;
+    const Shot plain = Frame(places, "1 console hudshadow 0\n");
+    const Shot backed = Frame(places, "1 console hudshadow 1\n");
+    EXPECT_GT(Differing(plain, backed, 560, 0, kW - 1, kHudRows), 200);
+    EXPECT_EQ(Differing(plain, backed, kW - 1, 0, kW, kHudRows), 0)
+        << "the backing reaches the edge";
+  }
+}
+
 // The names are drawn only while the view is split, over each half, with
 // the HUD off as well.
 TEST(Hud, SplitViewNamesEachHalf) {

@@ -16,6 +16,7 @@
 #include "app/pause.h"
 #include "app/runner.h"
 #include "app/startup.h"
+#include "console/edit_state.h"
 #include "console/interpreter.h"
 #include "game/gameform.h"
 #include "platform/backend.h"
@@ -91,7 +92,7 @@ std::string Script(const Case& c) {
 // What the comparison looks at: the world and menus, and what the dump
 // leaves out that input changes (the typed line, the pause, the held fire).
 std::string Snapshot(TGameform& g) {
-  return app::DumpJson(g, 0) + " input=" + g.console.InputLine +
+  return app::DumpJson(g, 0) + " input=" + console::EditOf(g).InputLine +
          " paused=" + std::to_string(app::MatchPaused(g)) +
          " mouse_fire=" + std::to_string(g.MouseFire);
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/screens.h"
+#include "console/edit_state.h"
 #include "game/gameform.h"
 #include "game/pictures.h"
 #include "platform/text_codec.h"
@@ -71,9 +72,9 @@ TEST(StartUp, LoadsTheShippedDataWithoutComplaint) {
   EXPECT_FALSE(g.menu.MapList.empty());
   EXPECT_FALSE(g.menu.MapList[0].empty());
   // The history holds the start entry, "exec config" and the script lines.
-  ASSERT_GE(g.console.CommandHistory.size(), 2u);
-  EXPECT_EQ(g.console.CommandHistory[0], " ");
-  EXPECT_EQ(g.console.CommandHistory[1], "exec config");
+  ASSERT_GE(console::EditOf(g).CommandHistory.size(), 2u);
+  EXPECT_EQ(console::EditOf(g).CommandHistory[0], " ");
+  EXPECT_EQ(console::EditOf(g).CommandHistory[1], "exec config");
 }
 
 TEST(StartUp, Bit8InAnyCaseAndPositionSelectsEightBits) {

@@ -63,6 +63,33 @@ TEST_F(ConfigTest, LogEndsWithTheStopRecordingEcho) {
   EXPECT_EQ(dir.Read("conlog.txt"), "first\r\n]exec config\r\n]p1bot 1\r\n]stoprecord\r\n");
 }
 
+// A long evening of network play adds lines on every connect and leave:
+// memory keeps only the newest of them, the file keeps every one, in order.
+TEST_F(ConfigTest, LogKeepsItsNewestLinesInMemoryAndEveryLineInTheFile) {
+  std::string expected;
+  size_t most_in_memory = 0;
+  for (int i = 0; i < 5 * static_cast<int>(game::kKeptConsoleLines); ++i) {
+    const std::string line = "player 2 joined, round " + std::to_string(i);
+    g->AddConsoleLine(line);
+    expected += line + "\r\n";
+    if (i % 7 == 0) {
+      Run("fraglimit 5");
+      expected += "]fraglimit 5\r\n";
+    }
+    most_in_memory = std::max(most_in_memory, g->console.ConsoleLines.size());
+  }
+  EXPECT_LE(most_in_memory, 2 * game::kKeptConsoleLines);
+  // Enough stays to scroll back a long way, the newest last.
+  EXPECT_GE(g->console.ConsoleLines.size(), game::kKeptConsoleLines);
+  EXPECT_EQ(g->console.ConsoleLines.back(), "player 2 joined, round 4999");
+  // A quiet line still leaves no trace once older lines have left memory.
+  const std::vector<std::string> before = g->console.ConsoleLines;
+  console::ExecuteLineQuietly(*g, "]fraglimit");
+  EXPECT_EQ(g->console.ConsoleLines, before);
+  console::SaveConfigAndLog(*g);
+  EXPECT_EQ(dir.Read("conlog.txt"), expected + "]stoprecord\r\n");
+}
+
 TEST_F(ConfigTest, ShutdownStopsARecording) {
   g->MatchActive = 1;
   g->demo.RecordingName = "duel";

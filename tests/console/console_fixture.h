@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "../support/temp_game_dir.h"
+#include "console/edit_state.h"
 #include "console/interpreter.h"
 #include "game/gameform.h"
 #include "net/commands.h"
@@ -34,7 +36,7 @@ class ConsoleTest : public ::testing::Test {
 
   std::unique_ptr<game::TGameform> MakeGame() {
     auto game = std::make_unique<game::TGameform>(backend, dir.Root());
-    game->console.CommandHistory.push_back(" ");
+    console::EditOf(*game).CommandHistory.push_back(" ");
     game->ModelList = {"a-a", "b-b"};
     net::InstallHooks(*game);  // start-up's network commands, as `help` lists them
     return game;
@@ -43,9 +45,11 @@ class ConsoleTest : public ::testing::Test {
   // Executes a line typed after the prompt; returns the console lines it
   // added (its echo first).
   std::vector<std::string> Run(const std::string& typed) {
-    const size_t before = g->console.ConsoleLines.size();
+    const uint64_t before = g->console.TotalLines();
     console::ExecuteLine(*g, "]" + typed);
-    return {g->console.ConsoleLines.begin() + before, g->console.ConsoleLines.end()};
+    const std::vector<std::string>& lines = g->console.ConsoleLines;
+    const size_t added = static_cast<size_t>(g->console.TotalLines() - before);
+    return {lines.end() - static_cast<ptrdiff_t>(std::min(added, lines.size())), lines.end()};
   }
 
   TempGameDir dir;

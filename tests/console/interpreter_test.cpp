@@ -32,7 +32,7 @@ TEST_P(InterpreterLines, EchoesAnswersAndSets) {
   }
   EXPECT_EQ(output, c.output);
   if (c.check) c.check(*g);
-  EXPECT_EQ(g->console.InputLine, "]");
+  EXPECT_EQ(console::EditOf(*g).InputLine, "]");
 }
 
 const LineCase kLineCases[] = {
@@ -164,8 +164,9 @@ TEST_F(ConsoleTest, HistoryCollectsNormalizedTexts) {
   // The double space leaves the argument empty: a query, echoed without it.
   EXPECT_EQ(Run("FRAGLIMIT  10 x"), (std::vector<std::string>{"]fraglimit 10", "fraglimit=0"}));
   Run("");
-  EXPECT_EQ(g->console.CommandHistory, (std::vector<std::string>{" ", "fraglimit 10", ""}));
-  EXPECT_EQ(g->console.HistoryIndex, 2);
+  EXPECT_EQ(console::EditOf(*g).CommandHistory,
+            (std::vector<std::string>{" ", "fraglimit 10", ""}));
+  EXPECT_EQ(console::EditOf(*g).HistoryIndex, 2);
   EXPECT_EQ(g->console.ConsoleLines.back(), "]");
 }
 
@@ -180,15 +181,16 @@ TEST_F(ConsoleTest, PromptCharacterIsSkippedWhateverItIs) {
 // console shows nothing of them.
 TEST_F(ConsoleTest, AQuietLineActsWithoutATrace) {
   Run("p1name Before");
-  g->console.InputLine = "]half typ";
+  console::EditOf(*g).InputLine = "]half typ";
   const game::ConsoleState before = g->console;
+  const console::EditState edit = console::EditOf(*g);
   console::ExecuteLineQuietly(*g, "]p1name After");
   console::ExecuteLineQuietly(*g, "]fraglimit");  // a query's answer is dropped too
   EXPECT_EQ(g->settings.p1name, "After");
   EXPECT_EQ(g->console.ConsoleLines, before.ConsoleLines);
-  EXPECT_EQ(g->console.CommandHistory, before.CommandHistory);
-  EXPECT_EQ(g->console.HistoryIndex, before.HistoryIndex);
-  EXPECT_EQ(g->console.InputLine, "]half typ");
+  EXPECT_EQ(console::EditOf(*g).CommandHistory, edit.CommandHistory);
+  EXPECT_EQ(console::EditOf(*g).HistoryIndex, edit.HistoryIndex);
+  EXPECT_EQ(console::EditOf(*g).InputLine, "]half typ");
 }
 
 TEST_F(ConsoleTest, SoundSwitchesTheDevice) {

@@ -24,8 +24,8 @@ TEST_F(ConsoleTest, ScriptLinesRunWithAPromptInFront) {
   EXPECT_EQ(out, (std::vector<std::string>{"]exec setup", "]fraglimit 7", "]", "]p1name ace",
                                            "]fraglimit", "fraglimit=7"}));
   EXPECT_EQ(g->settings.p1name, "Ace");
-  EXPECT_EQ(g->console.CommandHistory.back(), "fraglimit");
-  EXPECT_EQ(g->console.CommandHistory.size(), 6u);
+  EXPECT_EQ(console::EditOf(*g).CommandHistory.back(), "fraglimit");
+  EXPECT_EQ(console::EditOf(*g).CommandHistory.size(), 6u);
 }
 
 TEST_F(ConsoleTest, InnerScriptRunsInPlaceThenTheOuterContinues) {
@@ -79,7 +79,7 @@ TEST_F(ConsoleTest, SelfRunningScriptsStopAtTheLineBound) {
   dir.Write("after.cfg", "timelimit 4\n");
   Run("exec after");
   EXPECT_EQ(g->settings.timelimit, 4);
-  EXPECT_EQ(g->console.InputLine, "]");
+  EXPECT_EQ(console::EditOf(*g).InputLine, "]");
 }
 
 TEST_F(ConsoleTest, ScriptsRunningEachOtherStopToo) {
@@ -99,6 +99,31 @@ TEST_F(ConsoleTest, ScriptsAreFoundWithoutRegardToCase) {
   Run("exec allcaps");
   EXPECT_EQ(g->settings.fraglimit, 8);
   EXPECT_EQ(g->settings.timelimit, 6);
+}
+
+// Editors save UTF-8 today, older scripts are Windows-1251: both set the
+// same name, kept as the game keeps its texts.
+TEST_F(ConsoleTest, UtfEightAndWindows1251ScriptsSetTheSameName) {
+  const std::string utf8 =
+      "p1name \xD0\x92\xD0\xB0\xD1\x81\xD1\x8F\r\np2name \xC3\xA9t\xC3\xA9\r\n";
+  const struct {
+    const char* encoding;
+    std::string text;
+    std::string p2name;  // Windows-1251 has no é: it becomes '?'
+  } cases[] = {
+      {"UTF-8", utf8, "?t?"},
+      {"UTF-8 with a byte-order mark", "\xEF\xBB\xBF" + utf8, "?t?"},
+      {"Windows-1251", platform::Cp1251("p1name Вася\r\np2name Петя\r\n"),
+       platform::Cp1251("Петя")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.encoding);
+    g->settings.p1name = g->settings.p2name = "";
+    dir.Write("names.cfg", c.text);
+    Run("exec names");
+    EXPECT_EQ(g->settings.p1name, platform::Cp1251("Вася"));
+    EXPECT_EQ(g->settings.p2name, c.p2name);
+  }
 }
 
 // A name with dots inside is a plain name; only ".." itself leaves.

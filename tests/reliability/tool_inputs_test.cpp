@@ -108,4 +108,14 @@ TEST_F(ToolInputs, AHugeFileIsNotReadWhole) {
   EXPECT_NE(run.output.find("larger than"), std::string::npos) << run.output;
 }
 
+// An export into folders that are not there yet makes them, as a user
+// naming a new output folder expects.
+TEST_F(ToolInputs, MapExportMakesItsOutputFolder) {
+  const std::string out = Path("new/exports");
+  const ToolRun run = Kbtool("map export " KB_BUILD_DIR "/baseru/maps/arena.kmp -o " + out);
+  EXPECT_EQ(WEXITSTATUS(run.status), 0) << run.output;
+  EXPECT_TRUE(fs::is_regular_file(out + "/arena.png")) << run.output;
+  EXPECT_TRUE(fs::is_regular_file(out + "/arena.txt")) << run.output;
+}
+
 }  // namespace

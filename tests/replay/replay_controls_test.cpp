@@ -15,6 +15,7 @@
 #include "app/runner.h"
 #include "app/screens.h"
 #include "app/startup.h"
+#include "console/edit_state.h"
 #include "game/gameform.h"
 #include "game/world/demo_length.h"
 #include "game/world/match_start.h"
@@ -178,8 +179,9 @@ TEST_F(ReplayControls, AJumpBackLeavesTheMenusAndTheConsoleAlone) {
   g.menu.DemoList = {"a.kdm", "shipped.kdm", "b.kdm"};
   g.menu.DemoIndex = 2;
   g.menu.RecordDemoName = "typed";
-  g.console.InputLine = "]half typ";
+  console::EditOf(g).InputLine = "]half typ";
   const game::ConsoleState console = g.console;
+  const console::EditState edit = console::EditOf(g);
   Key(kPageUp);
   EXPECT_EQ(g.MatchFrames, 100u);
   EXPECT_EQ(g.GameState, game::gsMatch);
@@ -187,8 +189,8 @@ TEST_F(ReplayControls, AJumpBackLeavesTheMenusAndTheConsoleAlone) {
   EXPECT_EQ(g.menu.DemoIndex, 2);
   EXPECT_EQ(g.menu.RecordDemoName, "typed");
   EXPECT_EQ(g.console.ConsoleLines, console.ConsoleLines);
-  EXPECT_EQ(g.console.CommandHistory, console.CommandHistory);
-  EXPECT_EQ(g.console.InputLine, "]half typ");
+  EXPECT_EQ(console::EditOf(g).CommandHistory, edit.CommandHistory);
+  EXPECT_EQ(console::EditOf(g).InputLine, "]half typ");
 }
 
 TEST_F(ReplayControls, ProgressLineOnlyWhilePausedOrNotAtRealTime) {

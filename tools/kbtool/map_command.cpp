@@ -9,7 +9,9 @@
 // 2 for a usage error.  build writes the map even when the checker finds
 // problems; it prints them as warnings.
 #include <cstdio>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "game/world/map.h"
@@ -108,6 +110,10 @@ int Export(const std::string& kmp_path, const std::string& dir) {
   world::MapText map;
   world::MapImage image;
   if (!world::DecodeKmp(file, &map, &image, &error)) return InputError(kmp_path, error);
+  // The folder is made as the user named it, as other tools' -o does.
+  std::error_code made;
+  std::filesystem::create_directories(dir, made);
+  if (made) return InputError(dir, made.message());
   const std::string base = dir + "/" + StemOf(kmp_path);
   if (!WriteIndexedPng(base + ".png", image, &error)) return InputError(base + ".png", error);
   return Write(base + ".txt", world::WriteMapText(map));

@@ -2,6 +2,7 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <utility>
@@ -102,7 +103,7 @@ bool ToolReplay::Start(const std::string& path, platform::AudioDevice* sound) {
   g.settings.fraglimit = g.settings.timelimit = 0;
   g.settings.MenuFragLimit = g.settings.MenuTimeLimit = 0;
   if (sound) g.snd.SetDevice(sound);
-  console_start_ = g.console.ConsoleLines.size();
+  console_start_ = g.console.TotalLines();
   g.menu.DemoList = {entry};
   g.menu.DemoIndex = 0;
   g.Replaying = 1;
@@ -130,8 +131,10 @@ void ToolReplay::Step(bool drawn) {
 }
 
 void ToolReplay::ReportConsole() const {
-  for (size_t i = console_start_; i < g.console.ConsoleLines.size(); ++i) {
-    const std::string& line = g.console.ConsoleLines[i];
+  // Counted over the whole log: its oldest lines may have left memory.
+  const uint64_t first_kept = g.console.spilled_lines;
+  for (uint64_t i = std::max(console_start_, first_kept); i < g.console.TotalLines(); ++i) {
+    const std::string& line = g.console.ConsoleLines[i - first_kept];
     if (line.empty() || line[0] != ']') std::fprintf(stderr, "%s\n", Utf8(line).c_str());
   }
 }

@@ -45,7 +45,7 @@ class ToolReplay {
   bool PlaceDemo(const std::string& path, std::string* entry);
 
   std::string scratch_home_;
-  size_t console_start_ = 0;
+  uint64_t console_start_ = 0;
   int64_t file_frames_ = 0;
 };
 
