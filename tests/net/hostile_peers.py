@@ -26,8 +26,10 @@ import time
 
 import enet
 
-HELLO, WELCOME, REFUSE = 1, 2, 3
-PROTOCOL, GAME_VERSION, SPECTATOR = 2, b"v0.03beta", 2
+# The hello and its protocol number are the greedy onlooker's, beside this file.
+from greedy_onlooker import HELLO, hello
+
+WELCOME, REFUSE = 2, 3
 
 # ENet's wire: a header (peer id with its flags, the sent time) and the
 # connect command (command, channel, reliable sequence number, then its
@@ -36,10 +38,6 @@ ENET_MAXIMUM_PEER_ID = 0xFFF
 ENET_HEADER_FLAG_SENT_TIME = 1 << 15
 ENET_COMMAND_CONNECT = 2
 ENET_COMMAND_FLAG_ACKNOWLEDGE = 1 << 7
-
-
-def hello():
-    return struct.pack("<BHB", HELLO, PROTOCOL, len(GAME_VERSION)) + GAME_VERSION + bytes([SPECTATOR])
 
 
 def connect(port, seconds):
