@@ -80,7 +80,8 @@ TEST_P(NetworkFocus, PlayGoesOnInTheBackground) {
     ASSERT_EQ(lines.size(), 2u) << "a side stopped before its dumps: " << side->Errors();
     const double ran = Field(lines[1], "match_frames") - Field(lines[0], "match_frames");
     EXPECT_GT(ran, gap * 3 / 4) << lines[0] << "\n" << lines[1];
-    EXPECT_LE(ran, gap) << lines[0] << "\n" << lines[1];
+    // A client plays a late host frame with the next one: a few over.
+    EXPECT_LE(ran, gap * 5 / 4) << lines[0] << "\n" << lines[1];
   }
   const auto at_host = host.Lines();
   EXPECT_EQ(Field(at_host[0], "has_player2"), 1) << at_host[0];

@@ -70,7 +70,9 @@ TEST_F(HostUnderTest, LyingPacketsAreCountedAndDroppedWhileTheMatchRuns) {
   // Garbage, truncations, an unknown type, and values no game sends.
   raw.SendRaw(std::string("\xff\x00\x01", 3));
   raw.SendRaw(net::Encode(net::Hello{}).substr(0, 3));
-  raw.SendRaw(std::string(5000, '\x05'));
+  // (Garbage larger than any message never reaches the game: the transport
+  // drops it (HostMemory.PeersSendingHugePacketsCostTheHostAFewMbAtMost).)
+  raw.SendRaw(std::string(1000, '\x05'));
   net::Controls one;
   one.inputs.resize(1);
   std::string bad_buttons = net::Encode(one);
