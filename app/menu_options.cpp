@@ -1,5 +1,6 @@
 // The options menu: frame-rate display, full screen, the way to the
-// key-binding screen, the shared view for big maps and the HUD's backing.
+// key-binding screen, the shared view for big maps, the HUD's backing and
+// the match clock.
 #include "app/menu_common.h"
 #include "app/screens.h"
 #include "game/gameform.h"
@@ -8,9 +9,9 @@ namespace app::menu {
 
 namespace {
 
-constexpr int kRows = 5;
-enum Row { kShowFps = 1, kFullScreen, kKeys, kSharedView, kHudShadow };
-constexpr int kRowY[] = {0, 210, 230, 260, 290, 310};
+constexpr int kRows = 6;
+enum Row { kShowFps = 1, kFullScreen, kKeys, kSharedView, kHudShadow, kMatchClock };
+constexpr int kRowY[] = {0, 210, 230, 260, 290, 310, 330};
 
 // Switching is finalize, change the option, initialize again; the back end
 // owns the window border and the 640x480 client area.
@@ -34,8 +35,10 @@ void DrawOptionsMenu(TGameform& g) {
   Value(g, kRowY[kSharedView], YesNo(g.settings.sharedview != 0));
   Label(g, 197, kRowY[kHudShadow], "подложка под надписи");
   Value(g, kRowY[kHudShadow], YesNo(g.settings.hudshadow != 0));
+  Label(g, 232, kRowY[kMatchClock], "часы матча");
+  Value(g, kRowY[kMatchClock], YesNo(g.settings.matchclock != 0));
   const int row = ScreensOf(g).menus.MenuItem;
-  if (row >= kShowFps && row <= kHudShadow) Marker(g, kRowY[row]);
+  if (row >= kShowFps && row <= kMatchClock) Marker(g, kRowY[row]);
 }
 
 void OptionsMenuKey(TGameform& g, int key) {
@@ -59,6 +62,10 @@ void OptionsMenuKey(TGameform& g, int key) {
     case kHudShadow:
       if (key == kKeyLeft) g.settings.hudshadow = 1;
       if (key == kKeyRight) g.settings.hudshadow = 0;
+      break;
+    case kMatchClock:
+      if (key == kKeyLeft) g.settings.matchclock = 1;
+      if (key == kKeyRight) g.settings.matchclock = 0;
       break;
     default:
       break;
