@@ -84,6 +84,7 @@ class WindowScreen final : public game::MatchScreen {
   void DrawHud(TGameform& g) override { app::DrawHud(g); }
   void DrawTexts(TGameform& g) override {
     DrawFullScreenTexts(g);
+    DrawMatchClock(g);
     g.canvas.Release();
     DrawNotice(g);
   }

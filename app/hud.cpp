@@ -1,5 +1,6 @@
-// The HUD blocks of the two players and the texts shown only in full
-// screen, where the window caption cannot be seen.
+// The HUD blocks of the two players, the texts shown only in full screen,
+// where the window caption cannot be seen, and the match clock for those
+// who want it anyway.
 #include <algorithm>
 #include <string>
 
@@ -7,6 +8,7 @@
 #include "app/screens.h"
 #include "game/frame_rate.h"
 #include "game/gameform.h"
+#include "platform/text_codec.h"
 
 namespace app {
 namespace {
@@ -97,6 +99,24 @@ void DrawFullScreenTexts(TGameform& g) {
       290, 460,
       std::to_string(g.MatchFrames / game::kFramesPerMinute) + ": " +
           std::to_string((g.MatchFrames % game::kFramesPerMinute) / game::kFramesPerSecond));
+}
+
+std::string MatchClockText(uint64_t match_frames) {
+  static const std::string time = platform::Cp1251("время: ");
+  const uint64_t seconds = (match_frames % game::kFramesPerMinute) / game::kFramesPerSecond;
+  return time + std::to_string(match_frames / game::kFramesPerMinute) +
+         (seconds < 10 ? ": 0" : ": ") + std::to_string(seconds);
+}
+
+// Top centre, in the HUD's font: the HUD blocks keep the corners, the
+// bottom row belongs to the full-screen texts and the notices, and the
+// shared view's names sit over the middles of the halves.
+void DrawMatchClock(TGameform& g) {
+  if (g.settings.matchclock != 1) return;
+  g.canvas.SetFont("courier new ", 7, g.settings.gameinfocolor, false);
+  g.canvas.SetBrush(platform::MakeColor(255, 255, 255), /*clear=*/true);
+  const std::string text = MatchClockText(g.MatchFrames);
+  HudLine(g, (kScreenWidth - g.canvas.TextWidth(text)) / 2, kNameTop, text);
 }
 
 }  // namespace app

@@ -2,6 +2,7 @@
 // crosshairs, HUD, full-screen texts and the in-match keys.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace game {
@@ -21,6 +22,10 @@ void DrawHud(TGameform& g);
 // In a split shared view, each player's name at the top of his half.
 void DrawSplitNames(TGameform& g);
 void DrawFullScreenTexts(TGameform& g);
+// "время: M: SS", the caption's clock with the seconds padded.
+std::string MatchClockText(uint64_t match_frames);
+// With matchclock 1, the match clock at the top of the screen.
+void DrawMatchClock(TGameform& g);
 // The keys of every state (camera, F4, F5); true when the key was one.
 bool HandleGlobalKey(TGameform& g, int key);
 // Keys while GameState is gsMatch.

@@ -22,6 +22,11 @@ void Label(TGameform& g, int x, int y, const char* utf8, platform::ColorRef colo
   Text(g, x, y, color, platform::Cp1251(utf8));
 }
 
+void RightLabel(TGameform& g, int right, int y, const char* utf8, platform::ColorRef color) {
+  const std::string text = platform::Cp1251(utf8);
+  Text(g, right - g.canvas.TextWidth(text), y, color, text);
+}
+
 void Value(TGameform& g, int y, const std::string& cp1251) {
   Text(g, kValueX, y, kValueColor, cp1251);
 }

@@ -46,6 +46,10 @@ void UseStyle(TGameform& g, platform::ColorRef color, int size = kTextSize);
 void Text(TGameform& g, int x, int y, platform::ColorRef color, const std::string& cp1251);
 // A literal written in UTF-8 in the source, shown in Windows-1251.
 void Label(TGameform& g, int x, int y, const char* utf8, platform::ColorRef color = kLabelColor);
+// A literal (UTF-8 source text) whose last letter ends at x = right, as
+// measured in the current font: labels left of the marker column.
+void RightLabel(TGameform& g, int right, int y, const char* utf8,
+                platform::ColorRef color = kLabelColor);
 // A value at the value column.
 void Value(TGameform& g, int y, const std::string& cp1251);
 // The row marker ">" at the marker column.

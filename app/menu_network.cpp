@@ -30,12 +30,9 @@ constexpr int kFirstGameY = 386, kGameRowHeight = 18;
 constexpr size_t kMaxAddress = 60;
 constexpr int kMaxPortBeforeTyping = 6553;  // five digits, at most 65535
 constexpr int kLabelRight = 313;            // labels end just left of the marker
-constexpr int kCharWidth = 7;
-
-void RightLabel(TGameform& g, int y, const char* utf8, platform::ColorRef color = kLabelColor) {
-  const std::string text = platform::Cp1251(utf8);
-  Text(g, kLabelRight - kCharWidth * static_cast<int>(text.size()), y, color, text);
-}
+// The games found start here, their marker left of them: at the marker
+// column it would cover a map's title.
+constexpr int kGamesLeft = 200, kGameMarkerX = kGamesLeft - 14;
 
 int32_t Port(const TGameform& g) {
   return g.settings.netport > 0 ? g.settings.netport : net::kDefaultPort;
@@ -136,14 +133,14 @@ void DrawNetworkMenu(TGameform& g) {
   UseStyle(g, kHeadingColor, 9);
   Label(g, 262, 130, "сетевая игра", kHeadingColor);
   UseStyle(g, kLabelColor);
-  RightLabel(g, kRowY[kAddress], "адрес хоста");
-  RightLabel(g, kRowY[kPort], "порт");
-  RightLabel(g, kRowY[kRecording], "реплэй");
-  RightLabel(g, kRowY[kCreate], "создать игру", kValueColor);
-  RightLabel(g, kRowY[kJoin], "играть за игрока 2", kValueColor);
-  RightLabel(g, kRowY[kWatch], "смотреть", kValueColor);
-  RightLabel(g, kRowY[kLeave], "отключиться", kValueColor);
-  RightLabel(g, kRowY[kSearch], "игры в локальной сети", kValueColor);
+  RightLabel(g, kLabelRight, kRowY[kAddress], "адрес хоста");
+  RightLabel(g, kLabelRight, kRowY[kPort], "порт");
+  RightLabel(g, kLabelRight, kRowY[kRecording], "реплэй");
+  RightLabel(g, kLabelRight, kRowY[kCreate], "создать игру", kValueColor);
+  RightLabel(g, kLabelRight, kRowY[kJoin], "играть за игрока 2", kValueColor);
+  RightLabel(g, kLabelRight, kRowY[kWatch], "смотреть", kValueColor);
+  RightLabel(g, kLabelRight, kRowY[kLeave], "отключиться", kValueColor);
+  RightLabel(g, kLabelRight, kRowY[kSearch], "игры в локальной сети", kValueColor);
 
   Value(g, kRowY[kAddress], g.settings.netaddress);
   Value(g, kRowY[kPort], std::to_string(Port(g)));
@@ -152,8 +149,12 @@ void DrawNetworkMenu(TGameform& g) {
   Text(g, 200, kStatusY, kAboutColor, StatusText(g));
   Text(g, 200, kFriendsY, kAboutColor, net::FriendsAddressLine(g));
   for (size_t i = 0; i < g.menu.NetLanLines.size(); ++i)
-    Text(g, 200, RowY(kRows + 1 + static_cast<int>(i)), kValueColor, g.menu.NetLanLines[i]);
-  Marker(g, RowY(ScreensOf(g).menus.MenuItem));
+    Text(g, kGamesLeft, RowY(kRows + 1 + static_cast<int>(i)), kValueColor, g.menu.NetLanLines[i]);
+  const int row = ScreensOf(g).menus.MenuItem;
+  if (row <= kRows)
+    Marker(g, RowY(row));
+  else
+    Text(g, kGameMarkerX, RowY(row), kValueColor, ">");
 }
 
 void NetworkMenuKey(TGameform& g, int key, int shift) {

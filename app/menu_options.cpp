@@ -1,5 +1,6 @@
 // The options menu: frame-rate display, full screen, the way to the
-// key-binding screen, the shared view for big maps and the HUD's backing.
+// key-binding screen, the shared view for big maps, the HUD's backing and
+// the match clock.
 #include "app/menu_common.h"
 #include "app/screens.h"
 #include "game/gameform.h"
@@ -8,9 +9,10 @@ namespace app::menu {
 
 namespace {
 
-constexpr int kRows = 5;
-enum Row { kShowFps = 1, kFullScreen, kKeys, kSharedView, kHudShadow };
-constexpr int kRowY[] = {0, 210, 230, 260, 290, 310};
+constexpr int kRows = 6;
+enum Row { kShowFps = 1, kFullScreen, kKeys, kSharedView, kHudShadow, kMatchClock };
+constexpr int kRowY[] = {0, 210, 230, 260, 290, 310, 330};
+constexpr int kLabelRight = kMarkerX - 6;
 
 // Switching is finalize, change the option, initialize again; the back end
 // owns the window border and the 640x480 client area.
@@ -25,17 +27,20 @@ void SetFullScreen(TGameform& g, bool full) {
 void DrawOptionsMenu(TGameform& g) {
   g.surface.Fill(0);
   UseStyle(g, kLabelColor);
-  Label(g, 220, kRowY[kShowFps], "показывать fps");
-  Label(g, 230, kRowY[kFullScreen], "во весь экран");
+  // The labels end a little left of the marker, however long they are.
+  RightLabel(g, kLabelRight, kRowY[kShowFps], "показывать fps");
+  RightLabel(g, kLabelRight, kRowY[kFullScreen], "во весь экран");
   Label(g, 271, kRowY[kKeys], "кнопки", kValueColor);
+  RightLabel(g, kLabelRight, kRowY[kSharedView], "общий вид карты");
+  RightLabel(g, kLabelRight, kRowY[kHudShadow], "подложка под надписи");
+  RightLabel(g, kLabelRight, kRowY[kMatchClock], "часы матча");
   Value(g, kRowY[kShowFps], YesNo(g.settings.showfps != 0));
-  Label(g, 211, kRowY[kSharedView], "общий вид карты");
   Value(g, kRowY[kFullScreen], YesNo(g.menu.FullScreen != 0));
   Value(g, kRowY[kSharedView], YesNo(g.settings.sharedview != 0));
-  Label(g, 197, kRowY[kHudShadow], "подложка под надписи");
   Value(g, kRowY[kHudShadow], YesNo(g.settings.hudshadow != 0));
+  Value(g, kRowY[kMatchClock], YesNo(g.settings.matchclock != 0));
   const int row = ScreensOf(g).menus.MenuItem;
-  if (row >= kShowFps && row <= kHudShadow) Marker(g, kRowY[row]);
+  if (row >= kShowFps && row <= kMatchClock) Marker(g, kRowY[row]);
 }
 
 void OptionsMenuKey(TGameform& g, int key) {
@@ -59,6 +64,10 @@ void OptionsMenuKey(TGameform& g, int key) {
     case kHudShadow:
       if (key == kKeyLeft) g.settings.hudshadow = 1;
       if (key == kKeyRight) g.settings.hudshadow = 0;
+      break;
+    case kMatchClock:
+      if (key == kKeyLeft) g.settings.matchclock = 1;
+      if (key == kKeyRight) g.settings.matchclock = 0;
       break;
     default:
       break;

@@ -7,7 +7,10 @@ namespace app {
 namespace {
 
 constexpr int kTextSize = 9;
-constexpr int kBandTop = 438, kBandBottom = 456;  // above the full-screen clock
+constexpr int kBandTop = 438, kBandHeight = 18;  // above the full-screen clock
+// The main menu's version and README lines take the bottom rows; its
+// notices go between them and the menu picture.
+constexpr int kMainMenuBandTop = 405;
 constexpr int kBandOpacity = 150;
 constexpr platform::ColorRef kTextColor = platform::MakeColor(240, 230, 140);
 
@@ -24,9 +27,10 @@ void DrawNotice(TGameform& g) {
   c.SetBrush(0, /*clear=*/true);
   const int width = c.TextWidth(n.text);
   const int left = (g.surface.Width() - width) / 2;
-  g.surface.FillRectBlend({left - 6, kBandTop, left + width + 6, kBandBottom},
+  const int top = g.GameState == game::gsMainMenu ? kMainMenuBandTop : kBandTop;
+  g.surface.FillRectBlend({left - 6, top, left + width + 6, top + kBandHeight},
                           platform::MakeColor(0, 0, 0), kBandOpacity);
-  c.TextOut(left, kBandTop + 2, n.text);
+  c.TextOut(left, top + 2, n.text);
   c.SetFontColor(old_color);
 }
 

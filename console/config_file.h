@@ -15,7 +15,7 @@ namespace console {
 
 // The lines of config.cfg for the current settings and keys: the 27 the
 // script has always kept, then the settings added since (sharedview, hudshadow,
-// the network screen's netaddress and netport).
+// the network screen's netaddress and netport, matchclock).
 std::vector<std::string> BuildConfigScript(game::TGameform& g);
 // Writes lines with CR LF to path through the temporary file
 // "<path>.tmp", renamed into place once it is complete; on any failure

@@ -192,6 +192,7 @@ const std::vector<SettingRow>& SettingRows() {
       Number<&S::netport>("netport", 0, Fixed<0, 65535>)
           .Saved(31)
           .Help("порт в сетевом меню (0: обычный)"),
+      OnOff<&S::matchclock>("matchclock", 0).Saved(32).Help("часы матча на экране (1/0)"),
   };
   return rows;
 }

@@ -52,6 +52,7 @@ struct Settings {
   // kept for the next start.
   std::string netaddress;
   int32_t netport;
+  uint8_t matchclock;  // the match time drawn in the match, for full-screen players
 };
 
 enum class SettingKind {

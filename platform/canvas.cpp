@@ -19,6 +19,13 @@
 
 namespace platform {
 
+struct RenderedText {
+  int width = 0, height = 0;
+  std::vector<uint8_t> alpha;  // coverage per pixel, row by row
+  // Per row, the columns [ink_begin, ink_end) outside which coverage is 0.
+  std::vector<uint16_t> ink_begin, ink_end;
+};
+
 namespace {
 
 constexpr const char* kFontDir = "/usr/share/fonts/truetype/liberation/";
@@ -47,13 +54,6 @@ std::string FontFile(Family family, bool bold) {
                                                : "LiberationMono";
   return std::string(kFontDir) + name + (bold ? "-Bold.ttf" : "-Regular.ttf");
 }
-
-struct RenderedText {
-  int width = 0, height = 0;
-  std::vector<uint8_t> alpha;  // coverage per pixel, row by row
-  // Per row, the columns [ink_begin, ink_end) outside which coverage is 0.
-  std::vector<uint16_t> ink_begin, ink_end;
-};
 
 void FindInk(RenderedText* text) {
   text->ink_begin.assign(text->height, 0);
@@ -176,6 +176,18 @@ void Canvas::SetFontColor(ColorRef color) { font_color_ = color; }
 void Canvas::SetFontSize(int size) { size_ = size; }
 void Canvas::SetFontBold(bool bold) { bold_ = bold; }
 
+void Canvas::Record(int x, int y, const RenderedText& text, const std::string& cp1251) {
+  Rect box{x + text.width, y + text.height, x, y};
+  for (int row = 0; row < text.height; ++row) {
+    if (text.ink_begin[row] >= text.ink_end[row]) continue;
+    box.left = std::min(box.left, x + text.ink_begin[row]);
+    box.right = std::max(box.right, x + text.ink_end[row]);
+    box.top = std::min(box.top, y + row);
+    box.bottom = y + row + 1;
+  }
+  if (box.left < box.right) recorded_->push_back({box, cp1251});
+}
+
 void Canvas::TextOut(int x, int y, const std::string& text_cp1251) {
   const RenderedText* text = fonts_->Render(face_, size_, bold_, text_cp1251);
   if (!text) return;
@@ -184,6 +196,7 @@ void Canvas::TextOut(int x, int y, const std::string& text_cp1251) {
     const int height = font ? TTF_FontHeight(font) : text->height;
     surface_.FillRect({x, y, x + text->width, y + height}, ToPixel16(brush_color_));
   }
+  if (recorded_) Record(x, y, *text, text_cp1251);
   const Pixel16 ink = ToPixel16(font_color_);
   surface_.ForEachVisible(
       {x, y, x + text->width, y + text->height}, [&](const Rect& clip, const Surface::Kept& kept) {

@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/color.h"
 #include "platform/surface.h"
@@ -15,6 +16,13 @@
 namespace platform {
 
 class FontCache;
+struct RenderedText;
+
+// A text as drawn: the box of its ink on the surface, and the text.
+struct DrawnText {
+  Rect box;
+  std::string text;
+};
 
 class Canvas {
  public:
@@ -46,11 +54,17 @@ class Canvas {
 
   ColorRef GetPixel(int x, int y) const;
 
+  // Tests switch this on to learn where every text lands: each TextOut
+  // that draws appends its ink box to *into; nullptr switches it off.
+  void RecordTexts(std::vector<DrawnText>* into) { recorded_ = into; }
+
   // ReleaseCanvas: the canvas draws straight into the surface, so this only
   // marks the end of a batch of canvas drawing.
   void Release() {}
 
  private:
+  void Record(int x, int y, const RenderedText& text, const std::string& cp1251);
+
   Surface& surface_;
   std::unique_ptr<FontCache> fonts_;
   std::string face_ = "courier new ";
@@ -62,6 +76,7 @@ class Canvas {
   int pen_x_ = 0, pen_y_ = 0;
   ColorRef brush_color_ = 0xFFFFFF;
   bool brush_clear_ = true;
+  std::vector<DrawnText>* recorded_ = nullptr;
 };
 
 }  // namespace platform

@@ -5,9 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "app/match_screen.h"
 #include "app/screens.h"
 #include "game/gameform.h"
 #include "headless_run.h"
+#include "platform/text_codec.h"
 
 namespace {
 
@@ -89,6 +91,26 @@ TEST(Hud, SplitViewNamesEachHalf) {
   EXPECT_GT(Differing(apart, apart_renamed, 100, 0, 220, 15), 0) << "no name over the left half";
   EXPECT_GT(Differing(apart, apart_renamed, 420, 0, 540, 15), 0) << "no name over the right half";
   EXPECT_EQ(Differing(apart, apart_renamed, 0, 15, kW, kH), 0);
+}
+
+// The clock writes what the caption writes, the seconds padded to two
+// digits; it is drawn at the top middle only with matchclock 1.
+TEST(Hud, MatchClock) {
+  const struct {
+    uint64_t frames;
+    const char* text;
+  } cases[] = {{0, "время: 0: 00"},          {39, "время: 0: 00"},
+               {40 * 5, "время: 0: 05"},     {2400 - 1, "время: 0: 59"},
+               {2400 + 400, "время: 1: 10"}, {2400 * 123, "время: 123: 00"}};
+  for (const auto& c : cases)
+    EXPECT_EQ(app::MatchClockText(c.frames), platform::Cp1251(c.text)) << c.frames;
+
+  const std::string hud_off = "1 console gameinfo 0\n1 console hudshadow 0\n";
+  const Shot off = Frame(kNear, hud_off), on = Frame(kNear, hud_off + "1 console matchclock 1\n");
+  EXPECT_GT(Differing(off, on, 270, 0, 370, 15), 20) << "no clock at the top middle";
+  EXPECT_EQ(Differing(off, on, 0, 15, kW, kH), 0);
+  EXPECT_EQ(Differing(off, on, 0, 0, 250, 15), 0);
+  EXPECT_EQ(Differing(off, on, 390, 0, kW, 15), 0);
 }
 
 }  // namespace

@@ -51,7 +51,8 @@ TEST_F(ConfigTest, FreshStartWritesTheDefaults) {
             "sharedview 0\r\n"
             "hudshadow 0\r\n"
             "netaddress 127.0.0.1\r\n"
-            "netport 0\r\n");
+            "netport 0\r\n"
+            "matchclock 0\r\n");
   EXPECT_FALSE(fs::exists(dir.Path("config.cfg.tmp")));
 }
 
@@ -106,7 +107,7 @@ TEST_F(ConfigTest, SavesTheMenuLimitsAndKeysWithoutNames) {
   g->KeyAssignment[game::kP1Fire][0] = 91;  // the left Windows key has no name
   g->settings.p2model = 9;                  // no such entry
   const std::vector<std::string> script = console::BuildConfigScript(*g);
-  ASSERT_EQ(script.size(), 31u);
+  ASSERT_EQ(script.size(), 32u);
   EXPECT_EQ(script[4], "bind  p1fire");
   EXPECT_EQ(script[16], "p2model ");
   EXPECT_EQ(script[23], "fraglimit 30");
@@ -167,7 +168,8 @@ TEST_F(ConfigTest, ConfigurationSurvivesARestart) {
                          "sharedview 1",
                          "hudshadow 1",
                          "netaddress 192.168.7.20",
-                         "netport 27961"};
+                         "netport 27961",
+                         "matchclock 1"};
   for (const char* line : lines) Run(line);
   const std::vector<std::string> written = console::BuildConfigScript(*g);
   const game::Settings before = g->settings;
@@ -200,6 +202,7 @@ TEST_F(ConfigTest, ConfigurationSurvivesARestart) {
   EXPECT_EQ(after.hudshadow, 1);
   EXPECT_EQ(after.netaddress, "192.168.7.20");
   EXPECT_EQ(after.netport, 27961);
+  EXPECT_EQ(after.matchclock, 1);
   EXPECT_EQ(again.KeyAssignment[game::kP1Fire][0], 32);
   EXPECT_EQ(again.KeyAssignment[game::kP2Back][0], 192);
   EXPECT_EQ(again.KeyAssignment[game::kP1Back][0], 13);

@@ -238,8 +238,15 @@ const std::vector<KeyCase>& Cases() {
       {"options hud backing off", game::gsOptions, 5, kRight,
        [](TGameform& g) { g.settings.hudshadow = 1; }, game::gsOptions, 5,
        [](const TGameform& g) { EXPECT_EQ(g.settings.hudshadow, 0); }},
-      {"options down 5 wraps", game::gsOptions, 5, kDown, NoSetup, game::gsOptions, 1, NoCheck},
-      {"options up 1 wraps", game::gsOptions, 1, kUp, NoSetup, game::gsOptions, 5, NoCheck},
+      {"options match clock on", game::gsOptions, 6, kLeft, NoSetup, game::gsOptions, 6,
+       [](const TGameform& g) { EXPECT_EQ(g.settings.matchclock, 1); }},
+      {"options match clock off", game::gsOptions, 6, kRight,
+       [](TGameform& g) { g.settings.matchclock = 1; }, game::gsOptions, 6,
+       [](const TGameform& g) { EXPECT_EQ(g.settings.matchclock, 0); }},
+      {"options down 5 to the clock", game::gsOptions, 5, kDown, NoSetup, game::gsOptions, 6,
+       NoCheck},
+      {"options down 6 wraps", game::gsOptions, 6, kDown, NoSetup, game::gsOptions, 1, NoCheck},
+      {"options up 1 wraps", game::gsOptions, 1, kUp, NoSetup, game::gsOptions, 6, NoCheck},
 
       // Key-binding screen.
       {"keys up 1 wraps", game::gsKeys, 1, kUp, NoSetup, game::gsKeys, 19, NoCheck},
