@@ -133,9 +133,16 @@ void OnFrames(NetState& s, const Frames& m) {
   const bool ours = s.own_session != 0 && m.session == s.own_session;
   if (ours) s.own_inputs.Received(m.inputs_received);
   const uint32_t had = FramesReceived(s);
+  // The furthest frame heard of: a packet that ends before it is an older
+  // one overtaken on the way, whose word on the host's match is stale.
+  const uint32_t furthest = std::max(had, s.pending.empty() ? 0 : s.pending.rbegin()->first + 1);
+  const uint32_t end = m.first + static_cast<uint32_t>(m.frames.size());
+  if (m.holding && end >= furthest)
+    s.host_holding = true;  // a newcomer learns of the pause while it catches up
+  else if (!m.holding && end > had)
+    s.host_holding = false;  // a new frame: the host's match moves
   for (size_t i = 0; i < m.frames.size(); ++i) {
     const uint32_t index = m.first + static_cast<uint32_t>(i);
-    if (index >= had) s.host_holding = false;  // a new frame: the host's match moves
     if (index >= s.next_frame && index - s.next_frame < kMaxFramesAhead)
       s.pending.emplace(index, StreamedFrame{m.frames[i], ours ? m.applied[i] : 0});
   }
@@ -261,10 +268,11 @@ void ClientTick(game::TGameform& g, NetState& s) {
   }
   if (s.stage == ClientStage::kConnecting) return;
   Controls m;
-  if (Playing(g, s) && s.host_holding && s.pending.empty()) {
-    // The host's match stands still and all of it is shown: nothing of
-    // the player's own moves, shoots or sounds, and no input is made that
-    // the host could not apply; weapon presses and fire wait for the match
+  if (Playing(g, s) && s.host_holding) {
+    // The host's match stands still: nothing of the player's own moves,
+    // shoots or sounds, and no input is made that the host could not
+    // apply, also while the frames before the pause are still being shown
+    // (a newcomer catching up); weapon presses and fire wait for the match
     // to go on, the mouse's travel is let go, as in a paused match.
     g.backend.TakeMouseOffsetX();
   } else if (Playing(g, s)) {

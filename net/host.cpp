@@ -26,6 +26,10 @@ constexpr uint32_t kMapChunksPerTick = 32;
 // acknowledges slowly gets its map at its own pace, and the host holds at
 // most this many chunks for it.
 constexpr size_t kMaxReliableBacklog = 64;
+// Ticks without a new frame before the match counts as standing still: a
+// tick whose frame came late is no pause, and a client told of one would
+// let that tick's mouse travel go.
+constexpr uint32_t kStillTicks = 2;
 
 RemotePeer* FindPeer(NetState& s, PeerId id) {
   for (RemotePeer& p : s.peers)
@@ -185,6 +189,7 @@ void NoticeNewMatch(game::TGameform& g, NetState& s) {
   s.match_serial = g.MatchSerial;
   s.history.Clear();
   s.history_seen = 0;
+  s.still_ticks = 0;
   s.head.reset();
   if (!MakeHead(g, s)) {
     ShowNotice(g, platform::Cp1251("Эту карту нельзя передать по сети"));
@@ -268,8 +273,9 @@ uint32_t InputsReceived(const NetState& s, const RemotePeer& p) {
 }
 
 void HostSendFrames(game::TGameform&, NetState& s) {
-  const bool holding = s.history.size() == s.history_seen;
+  s.still_ticks = s.history.size() == s.history_seen ? s.still_ticks + 1 : 0;
   s.history_seen = s.history.size();
+  const bool holding = s.still_ticks >= kStillTicks;
   std::vector<HistoryEntry> entries;
   for (RemotePeer& p : s.peers) {
     if (!p.welcomed) continue;
@@ -292,6 +298,7 @@ void HostSendFrames(game::TGameform&, NetState& s) {
       m.session = p.session;
       m.first = first;
       m.inputs_received = alive.inputs_received;
+      m.holding = alive.holding;
       s.history.Read(first, std::min<uint32_t>(end - first, kMaxFramesPerPacket), &entries);
       for (const HistoryEntry& e : entries) {
         m.frames.push_back(e.frame);

@@ -86,9 +86,11 @@ struct NetState {
   // another's input numbers.
   uint16_t player_session = 0;
   uint16_t last_session = 0;
-  // The history's length at the last frames sent: when it has not grown
-  // the host's match stands still, and keep-alives say so.
+  // The history's length at the last frames sent, and the sending ticks
+  // since it last grew: when it has not grown for kStillTicks the host's
+  // match stands still, and keep-alives and frames say so.
   uint32_t history_seen = 0;
+  uint32_t still_ticks = 0;
   // The client frames of the last input applied (a test reads them).
   AppliedInput last_applied;
   std::string map_bytes;  // the streamed map, for transfers

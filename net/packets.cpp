@@ -296,8 +296,8 @@ std::optional<Message> DecodeFrames(Reader& in) {
   uint8_t count;
   uint16_t packed_size;
   if (!in.U16(m.match_id) || !in.U16(m.session) || !in.U32(m.first) || !in.U32(m.inputs_received) ||
-      !in.U8(count) || count == 0 || count > kMaxFramesPerPacket || m.first > UINT32_MAX - count ||
-      !in.U16(packed_size))
+      !in.U8(m.holding) || m.holding > 1 || !in.U8(count) || count == 0 ||
+      count > kMaxFramesPerPacket || m.first > UINT32_MAX - count || !in.U16(packed_size))
     return std::nullopt;
   std::string packed(packed_size, '\0');
   if (!in.Bytes(packed.data(), packed.size())) return std::nullopt;
@@ -352,6 +352,7 @@ std::string Encode(const Frames& m) {
       .PutU16(m.session)
       .PutU32(m.first)
       .PutU32(m.inputs_received)
+      .PutU8(m.holding)
       .PutU8(static_cast<uint8_t>(m.frames.size()));
   Writer body(kFrames);  // its type byte is left out
   for (size_t i = 0; i < m.frames.size(); ++i) {

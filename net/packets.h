@@ -24,8 +24,9 @@
 namespace net {
 
 // Bumped whenever a packet's layout or meaning changes (3: player
-// sessions in the welcome and the frames, the keep-alive's input count).
-constexpr uint16_t kProtocolVersion = 3;
+// sessions in the welcome and the frames, the keep-alive's input count;
+// 4: the frames say whether the host's match stands still).
+constexpr uint16_t kProtocolVersion = 4;
 // Host and client must run the same game: its rules are in the replay.
 constexpr const char* kGameVersion = "v0.03beta";
 constexpr uint16_t kDefaultPort = 27960;
@@ -87,6 +88,9 @@ struct Frames {
   uint16_t session = 0;  // whose input numbers `applied` counts
   uint32_t first = 0;
   uint32_t inputs_received = 0;  // client inputs 1 .. this are at the host
+  // 1: the host's match stands still (as in the keep-alive): these frames
+  // are its past, sent to a client that is catching up.
+  uint8_t holding = 0;
   std::vector<Frame> frames;
   std::vector<uint32_t> applied;  // one per frame
 };

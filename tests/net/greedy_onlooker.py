@@ -15,7 +15,7 @@ import zlib
 import enet
 
 HELLO, MAP_REQUEST, MAP_CHUNK = 1, 6, 7
-PROTOCOL, GAME_VERSION, SPECTATOR = 3, b"v0.03beta", 2
+PROTOCOL, GAME_VERSION, SPECTATOR = 4, b"v0.03beta", 2
 
 
 def hello():

@@ -59,6 +59,7 @@ net::Frames GoodFrames(int count) {
   m.session = 2;
   m.first = 40;
   m.inputs_received = 12;
+  m.holding = 1;
   // The applied inputs grow by none, one, several, and once by more than a
   // byte holds.
   uint32_t applied = 9;
@@ -133,6 +134,7 @@ TEST(Packets, EveryMessageRoundTrips) {
   EXPECT_EQ(controls.first_input, 99u);
   const auto frames = std::get<net::Frames>(*DecodeText(Encode(GoodFrames(8))));
   EXPECT_EQ(frames.applied, GoodFrames(8).applied);
+  EXPECT_EQ(frames.holding, 1);
   const auto head = std::get<net::MatchStart>(*DecodeText(Encode(GoodHead())));
   EXPECT_EQ(head.header.map, "duel.kmp");
   EXPECT_EQ(head.spread[30], 30);
@@ -228,7 +230,13 @@ TEST(Packets, LyingPacketsAreDropped) {
       {"frames: count says more than is there",
        [] {
          std::string b = FramesWith([](auto&) {});
-         b[13] = 4;
+         b[14] = 4;
+         return b;
+       }},
+      {"frames: holding neither 0 nor 1",
+       [] {
+         std::string b = FramesWith([](auto&) {});
+         b[13] = 2;
          return b;
        }},
       {"frames: index wraps past 2^32",
@@ -240,7 +248,7 @@ TEST(Packets, LyingPacketsAreDropped) {
       {"frames: padding byte set", [] { return FramesWith([](auto& m) { m.frames[0][19] = 1; }); }},
       {"frames: a body that inflates far past its frames",
        [] {
-         std::string b = Encode(GoodFrames(1)).substr(0, 14);  // up to the count
+         std::string b = Encode(GoodFrames(1)).substr(0, 15);  // up to the count
          const std::string bomb = RawDeflate(std::string(100000, '\0'));
          b += static_cast<char>(bomb.size() & 0xFF);
          b += static_cast<char>(bomb.size() >> 8);
