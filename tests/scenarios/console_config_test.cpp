@@ -80,9 +80,10 @@ TEST(ConsoleConfig, TypedSettingsActNowAndAfterARestart) {
   EXPECT_LT(first.Last()["frame"], f + 5) << "quit did not end the run";
 
   const std::vector<std::string> config = CrLfLines(game.Dir().Read("config.cfg"));
-  ASSERT_EQ(config.size(), 31u);
+  ASSERT_EQ(config.size(), 32u);
   EXPECT_EQ(config[27], "sharedview 0") << "the added settings follow the 27 old lines";
-  EXPECT_EQ(config.back(), "netport 0");
+  EXPECT_EQ(config[30], "netport 0");
+  EXPECT_EQ(config.back(), "matchclock 0") << "the match clock's line comes last";
   EXPECT_TRUE(Contains(config, "bind F p1fire"));
   EXPECT_TRUE(Contains(config, "p1name Petya"));
   EXPECT_TRUE(Contains(config, "fraglimit 2"));
