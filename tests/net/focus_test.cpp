@@ -17,9 +17,7 @@ using net_test::Tool;
 using std::chrono::seconds;
 
 // Ports of this test executable's processes, apart from the other files'.
-uint16_t TestPort(int offset) {
-  return static_cast<uint16_t>(39000 + (getpid() % 2000) * 4 + offset);
-}
+uint16_t TestPort(int offset) { return net_test::ProcessPort(39000, 4, offset); }
 
 // The runner that loses the focus at frame kLoseFocus, for good.
 enum class Losing { kHost, kPlayer, kSpectator };

@@ -20,9 +20,7 @@ using std::chrono::seconds;
 
 // Ports of this test executable's processes; ctest runs the tests of one
 // executable one process at a time, but other suites may run beside it.
-uint16_t TestPort(int offset) {
-  return static_cast<uint16_t>(31000 + (getpid() % 2000) * 4 + offset);
-}
+uint16_t TestPort(int offset) { return net_test::ProcessPort(31000, 4, offset); }
 
 constexpr int kMatchFrames = 4800;  // "timelimit 2"
 constexpr int kCycle = 400;

@@ -135,6 +135,13 @@ class Tool {
   int status_ = -1;
 };
 
+// A port of this process's own: each test file takes a base apart from the
+// others', and each process `per_process` ports from it, so that test
+// processes ctest runs side by side never share one.
+inline uint16_t ProcessPort(int base, int per_process, int offset) {
+  return static_cast<uint16_t>(base + (getpid() % 2000) * per_process + offset);
+}
+
 // The process's resident memory in KB, or -1.
 inline long ResidentKb(pid_t pid) {
   std::ifstream in("/proc/" + std::to_string(pid) + "/status");
