@@ -150,10 +150,6 @@ bool IsStreamReplay(const game::TGameform& g) {
          g.MatchSerial == s->stream_serial;
 }
 
-int32_t FragLimit(const game::TGameform& g) { return game::FragLimit(g); }
-
-int32_t TimeLimit(const game::TGameform& g) { return game::TimeLimit(g); }
-
 // Frames are played as they come; a client that has fallen behind (a
 // stall, a late join) catches up a few frames per tick.
 int FramesToPlay(game::TGameform& g) {

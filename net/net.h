@@ -62,11 +62,6 @@ void BeforeFrame(game::TGameform& g);
 void AfterFrame(game::TGameform& g);
 
 bool IsStreamReplay(const game::TGameform& g);
-// The limits that end the match being shown (game::FragLimit and
-// game::TimeLimit): the host's in a streamed match (the client's own
-// settings stay as its player set them), else the settings'.
-int32_t FragLimit(const game::TGameform& g);
-int32_t TimeLimit(const game::TGameform& g);
 int FramesToPlay(game::TGameform& g);
 void ReadStreamFrame(game::TGameform& g);
 // Match frame step 5 of a streamed match, after the replay's: a client

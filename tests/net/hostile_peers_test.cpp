@@ -13,6 +13,7 @@
 #include <map>
 
 #include "game/gameform.h"
+#include "game/match_frame.h"
 #include "net/map_store.h"
 #include "net/net.h"
 #include "net/net_state.h"
@@ -329,8 +330,8 @@ TEST_F(ClientOfALyingHost, TheHostsLimitsNeverBecomeTheClientsSettings) {
   head.timelimit = 1;
   host.Send(head);
   ASSERT_TRUE(PumpUntil(client.g, host, [&] { return net::IsStreamReplay(client.g); }));
-  EXPECT_EQ(net::FragLimit(client.g), 3);
-  EXPECT_EQ(net::TimeLimit(client.g), 1);
+  EXPECT_EQ(game::FragLimit(client.g), 3);
+  EXPECT_EQ(game::TimeLimit(client.g), 1);
   EXPECT_EQ(client.g.settings.fraglimit, 20);
   EXPECT_EQ(client.g.settings.timelimit, 10);
 }
